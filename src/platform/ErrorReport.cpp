@@ -1,0 +1,24 @@
+#include "ErrorReport.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+QString ErrorReportText(const QString &message)
+{
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + u'.';
+    return message;
+}
+
+void ShowErrorReport(const QString &message)
+{
+    try {
+        QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), ErrorReportText(message),
+                        QMessageBox::Ok, QApplication::activeWindow());
+        box.setObjectName(QStringLiteral("ErrorReport"));
+        box.exec();
+    } catch (...) {
+        // Out of memory while reporting: nothing more can be shown, and the
+        // event loop must go on.
+    }
+}

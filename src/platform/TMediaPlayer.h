@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <stdexcept>
+
+struct Mix_Chunk;
+
+// The failure of an open: the message names the file and the cause.
+class EMCIDeviceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A hidden player for one short sound at a time, over SDL2_mixer.
+// The sound output is opened by the first Open and kept until the player is
+// destroyed; the file is read and decoded anew by every Open.
+class TMediaPlayer : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString FileName READ FileName WRITE setFileName)
+
+public:
+    explicit TMediaPlayer(QWidget *parent = nullptr);
+    ~TMediaPlayer() override;
+
+    QString FileName() const { return m_fileName; }
+    void setFileName(const QString &fileName) { m_fileName = fileName; }
+
+    // Stops and releases the open sound, if any.
+    void Close() noexcept;
+    // Opens FileName, ready to play. Throws EMCIDeviceError; no sound is open then.
+    void Open();
+    // Starts the open sound from its beginning and returns at once. A failure
+    // to start is kept in LastError() and not reported.
+    void Play();
+
+    bool DeviceOpen() const { return m_chunk != nullptr; }
+    QString LastError() const { return m_lastError; }
+
+    // Where a relative FileName is looked for, in order. By default: the
+    // working directory, the program's directory, the installed data directory.
+    QStringList SearchDirectories() const { return m_searchDirectories; }
+    void setSearchDirectories(const QStringList &directories) { m_searchDirectories = directories; }
+    static QStringList DefaultSearchDirectories();
+
+private:
+    QString resolveFileName() const;
+    void openSoundOutput();
+
+    QString m_fileName;
+    QString m_lastError;
+    QStringList m_searchDirectories = DefaultSearchDirectories();
+    Mix_Chunk *m_chunk = nullptr;
+    int m_channel = -1;
+    bool m_soundOutputOpen = false;
+};
