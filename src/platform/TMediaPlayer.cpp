@@ -64,6 +64,7 @@ QString TMediaPlayer::resolveFileName() const
     QStringList searched;
     for (const QString &directory : m_searchDirectories)
         searched << QDir(directory).absolutePath();
+    searched.removeDuplicates();
     failOpen(m_fileName, QStringLiteral("there is no such file in %1").arg(searched.join(QStringLiteral(", "))));
 }
 

@@ -1,0 +1,276 @@
+#!/usr/bin/python3
+"""End-to-end test: the real lumvarda in a real X server (Xvfb) under a window manager.
+
+Types with real key events and clicks with the real pointer (xdotool), reads
+what the windows show through the desktop's accessibility interface (AT-SPI),
+and keeps screenshots in the artifacts folder.
+
+Run inside its own session bus: dbus-run-session -- e2e_test.py PROGRAM ARTIFACTS
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import gi
+
+gi.require_version('Atspi', '2.0')
+from gi.repository import Atspi  # noqa: E402
+
+PROGRAM = None
+ARTIFACTS = None
+MAIN_CLIENT_SIZE = (552, 402)
+MAIN_OUTER_CORNER = (240, 161)
+HELP_OUTER_CORNER = (300, 254)
+OK_BUTTON_CENTRE = (265, 87)        # client coordinates of SpeedButton2
+HELP_BUTTON_CENTRE = (517, 13)      # client coordinates of SpeedButton3
+MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 0x08, 0x10, 0x20
+
+
+def wait_for(condition, what, timeout=10.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise AssertionError('timed out waiting for ' + what)
+
+
+class XSession:
+    """Xvfb with openbox, on a display of its own."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
+            pass_fds=[write_end], stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            self.display = ':' + pipe.readline().strip()
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.env.pop('QT_QPA_PLATFORM', None)
+        self.wm = subprocess.Popen(['openbox'], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(self.wm_ready, 'the window manager')
+
+    def wm_ready(self):
+        out = self.run('xprop', '-root', '_NET_SUPPORTING_WM_CHECK', check=False)
+        return 'window id' in out
+
+    def run(self, *args, check=True):
+        result = subprocess.run(args, env=self.env, capture_output=True, text=True)
+        if check and result.returncode != 0:
+            raise AssertionError('%s failed: %s' % (' '.join(args), result.stderr))
+        return result.stdout
+
+    def xdotool(self, *args):
+        return self.run('xdotool', *args)
+
+    def visible_window(self, title):
+        # xdotool matches names without regard to case; "lumvarda" is not "Lumvarda".
+        out = self.run('xdotool', 'search', '--onlyvisible', '--name', '^%s$' % title, check=False)
+        for window in out.split():
+            if self.run('xdotool', 'getwindowname', window, check=False).strip() == title:
+                return window
+        return None
+
+    def client_geometry(self, window):
+        values = {}
+        for line in self.run('xwininfo', '-id', window).splitlines():
+            key, _, value = line.strip().partition(':')
+            values[key] = value.strip()
+        return (int(values['Absolute upper-left X']), int(values['Absolute upper-left Y']),
+                int(values['Width']), int(values['Height']))
+
+    def frame_extents(self, window):
+        out = self.run('xprop', '-id', window, '_NET_FRAME_EXTENTS')
+        left, right, top, bottom = (int(v) for v in out.split('=')[1].split(','))
+        return left, right, top, bottom
+
+    def outer_corner(self, window):
+        x, y, _, _ = self.client_geometry(window)
+        left, _, top, _ = self.frame_extents(window)
+        return x - left, y - top
+
+    def motif_functions(self, window):
+        out = self.run('xprop', '-id', window, '_MOTIF_WM_HINTS')
+        flags, functions = (int(v, 16) for v in out.split('=')[1].split(',')[:2])
+        return functions if flags & 1 else None
+
+    def screenshot(self, window, name):
+        x, y, width, height = self.client_geometry(window)
+        left, right, top, bottom = self.frame_extents(window)
+        path = os.path.join(ARTIFACTS, name)
+        self.run('import', '-window', 'root', '-crop',
+                 '%dx%d+%d+%d' % (width + left + right, height + top + bottom, x - left, y - top), path)
+        return path
+
+    def close(self):
+        for process in (self.wm, self.xvfb):
+            process.terminate()
+            process.wait(timeout=10)
+
+
+class Accessible:
+    """What an application shows, read through AT-SPI."""
+
+    def __init__(self, application_name):
+        self.application_name = application_name
+
+    def application(self):
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            child = desktop.get_child_at_index(i)
+            if child is not None and child.get_name() == self.application_name:
+                return child
+        return None
+
+    def objects(self):
+        """(role, name, object) of everything the application shows now."""
+        found = []
+
+        def walk(node):
+            try:
+                if not node.get_state_set().contains(Atspi.StateType.SHOWING) and node.get_role_name() != 'application':
+                    return
+                found.append((node.get_role_name(), node.get_name(), node))
+                for i in range(node.get_child_count()):
+                    walk(node.get_child_at_index(i))
+            except gi.repository.GLib.Error:
+                pass  # an object that went away while we looked
+
+        app = self.application()
+        if app is not None:
+            walk(app)
+        return found
+
+    def names(self, role):
+        return [name for r, name, _ in self.objects() if r == role]
+
+    def entry_text(self):
+        for role, _, node in self.objects():
+            if role == 'text':
+                return Atspi.Text.get_text(node, 0, -1)
+        return None
+
+
+class EndToEnd(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        Atspi.get_desktop(0)  # starts the accessibility bus before the program looks for it
+        cls.session = XSession()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    def start(self, program, working_directory):
+        env = dict(self.session.env, SDL_AUDIODRIVER='dummy', QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1')
+        process = subprocess.Popen([program], cwd=working_directory, env=env)
+        self.addCleanup(lambda: process.poll() is None and (process.kill(), process.wait()))
+        window = wait_for(lambda: self.session.visible_window('Lumvarda'), 'the main window')
+        accessible = Accessible(os.path.basename(program))
+        wait_for(lambda: "So'z kiriting:" in accessible.names('label'), 'the window over AT-SPI')
+        return process, window, accessible
+
+    def click(self, window, position):
+        self.session.xdotool('mousemove', '--window', window, str(position[0]), str(position[1]))
+        self.session.xdotool('click', '1')
+
+    def type_word(self, text):
+        self.session.xdotool('type', '--delay', '40', text)
+
+    def result_label(self, accessible, answer):
+        return wait_for(lambda: answer in accessible.names('label'), 'the answer "%s"' % answer)
+
+    def test_a_query_the_help_window_and_exit(self):
+        workdir = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, workdir)
+        process, window, accessible = self.start(PROGRAM, workdir)
+
+        self.assertEqual(self.session.xdotool('getwindowname', window).strip(), 'Lumvarda')
+        self.assertEqual(self.session.client_geometry(window)[2:], MAIN_CLIENT_SIZE)
+        self.assertEqual(self.session.outer_corner(window), MAIN_OUTER_CORNER)
+        functions = self.session.motif_functions(window)
+        self.assertIsNotNone(functions, 'the window tells the window manager which functions it has')
+        self.assertFalse(functions & (MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE | MWM_FUNC_CLOSE),
+                         'no minimise, maximise or close button')
+
+        wait_for(lambda: self.session.xdotool('getactivewindow').strip() == window, 'the main window active')
+        self.type_word('xayrihox')
+        wait_for(lambda: 'OK' in accessible.names('push button'), 'the OK button')
+        self.assertEqual(accessible.entry_text(), 'xayrihox')
+        self.click(window, OK_BUTTON_CENTRE)
+        self.result_label(accessible, 'xayrixoh')
+        wait_for(lambda: accessible.entry_text() == '', 'the entry field emptied')
+        self.assertNotIn('OK', accessible.names('push button'))
+
+        self.type_word('xar')
+        self.click(window, OK_BUTTON_CENTRE)
+        self.result_label(accessible, 'har (xar forsiy `eshak` degani)')
+        time.sleep(0.2)  # let the label's new text reach the screen
+        self.session.screenshot(window, 'main-window.png')
+
+        # Enter starts no query.
+        self.type_word('hol')
+        self.session.xdotool('key', 'Return')
+        time.sleep(0.3)
+        self.assertEqual(accessible.entry_text(), 'hol')
+        self.assertIn('har (xar forsiy `eshak` degani)', accessible.names('label'))
+
+        # The help window, opened by a real click and closed by the window manager.
+        self.click(window, HELP_BUTTON_CENTRE)
+        help_window = wait_for(lambda: self.session.visible_window('Yordam'), 'the help window')
+        self.assertEqual(self.session.outer_corner(help_window), HELP_OUTER_CORNER)
+        wait_for(lambda: self.session.xdotool('getactivewindow').strip() == help_window, 'the help window active')
+        self.session.screenshot(help_window, 'help-window.png')
+        self.session.xdotool('key', 'Escape')
+        time.sleep(0.3)
+        self.assertTrue(self.session.visible_window('Yordam'), 'Escape does not close the help window')
+        self.session.xdotool('key', 'alt+F4')
+        wait_for(lambda: not self.session.visible_window('Yordam'), 'the help window closed')
+        wait_for(lambda: self.session.xdotool('getactivewindow').strip() == window, 'the main window active again')
+        self.assertEqual(accessible.entry_text(), 'hol')
+
+        self.click(window, OK_BUTTON_CENTRE)
+        self.result_label(accessible, 'xol')
+
+        # The window manager's close (Alt+F4) ends the program.
+        self.session.xdotool('key', 'alt+F4')
+        self.assertEqual(process.wait(timeout=10), 0)
+
+    def test_missing_chime_shows_the_error_report(self):
+        # A copy of the program in a folder of its own, with no chime anywhere it looks.
+        workdir = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, workdir)
+        program = os.path.join(workdir, 'lumvarda')
+        shutil.copy(PROGRAM, program)
+        process, window, accessible = self.start(program, workdir)
+
+        self.type_word('havas')
+        self.click(window, OK_BUTTON_CENTRE)
+        report = wait_for(lambda: self.session.visible_window('lumvarda'), 'the error report')
+        texts = wait_for(lambda: [n for n in accessible.names('label') if 'notify.wav' in n], 'the report text')
+        self.assertTrue(texts[0].endswith('.'), texts[0])
+        self.session.screenshot(report, 'error-report.png')
+        wait_for(lambda: self.session.xdotool('getactivewindow').strip() == report, 'the report active')
+        self.session.xdotool('key', 'Return')
+        wait_for(lambda: not self.session.visible_window('lumvarda'), 'the report closed')
+
+        # The window is as it was: the word still typed, OK still there, no answer.
+        self.assertEqual(accessible.entry_text(), 'havas')
+        self.assertIn('OK', accessible.names('push button'))
+        self.assertNotIn('havas', accessible.names('label'))
+
+        self.click(window, (517, 386))  # the exit button
+        self.assertEqual(process.wait(timeout=10), 0)
+
+
+if __name__ == '__main__':
+    PROGRAM = os.path.abspath(sys.argv[1])
+    ARTIFACTS = os.path.abspath(sys.argv[2])
+    os.makedirs(ARTIFACTS, exist_ok=True)
+    unittest.main(argv=[sys.argv[0], '-v'])

@@ -1,0 +1,588 @@
+#include "MessageBoxAnswerer.h"
+#include "TLabel.h"
+#include "TMediaPlayer.h"
+#include "Unit1.h"
+#include "Unit2.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startState();
+    void layout_data();
+    void layout();
+    void buttonsAnswerToTheMouseOnly();
+    void inputState_data();
+    void inputState();
+    void query_data();
+    void query();
+    void answerStaysUntilTheNextQuery();
+    void sameWordTwice();
+    void clickWhereOkWasDoesNothing();
+    void keysStartNothing_data();
+    void keysStartNothing();
+    void longResultIsCutOffAtTheWindowEdge();
+    void textsAreAccessible_data();
+    void textsAreAccessible();
+
+    void helpText();
+    void helpIsModal();
+    void helpIgnoresKeys_data();
+    void helpIgnoresKeys();
+    void helpKeepsPlaceAndScroll();
+    void mainWindowUnchangedAfterHelp();
+
+    void exitButtonEndsTheProgram();
+    void closeRequestEndsTheProgram();
+
+private:
+    template <typename T>
+    T *widget(const char *name)
+    {
+        return Form1->findChild<T *>(QLatin1String(name));
+    }
+    void typeAndClickOk(const QString &typed);
+    // Clicks the help button; `whileShown` runs once the help window is up,
+    // and the help window is closed by its close box afterwards.
+    void showHelp(const std::function<void()> &whileShown);
+
+    QTemporaryDir m_chimeDirectory;
+    std::unique_ptr<TForm1> m_form1;
+    std::unique_ptr<TForm2> m_form2;
+};
+
+void MainWindowTest::initTestCase()
+{
+    QVERIFY(m_chimeDirectory.isValid());
+    QVERIFY(QFile::copy(QStringLiteral(LUMVARDA_CHIME_FILE), m_chimeDirectory.filePath(QStringLiteral("notify.wav"))));
+}
+
+void MainWindowTest::init()
+{
+    m_form1 = std::make_unique<TForm1>();
+    Form1 = m_form1.get();
+    m_form2 = std::make_unique<TForm2>(Form1);
+    Form2 = m_form2.get();
+    auto *player = widget<TMediaPlayer>("MediaPlayer1");
+    QVERIFY(player);
+    player->setSearchDirectories({m_chimeDirectory.path()});
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+}
+
+void MainWindowTest::cleanup()
+{
+    Form2 = nullptr;
+    m_form2.reset();
+    Form1 = nullptr;
+    m_form1.reset();
+}
+
+// QTest::keyClicks knows only ASCII; other characters arrive as text events.
+static void typeText(QWidget *target, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(target, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void MainWindowTest::typeAndClickOk(const QString &typed)
+{
+    auto *edit = widget<QLineEdit>("Edit1");
+    auto *ok = widget<QToolButton>("SpeedButton2");
+    QVERIFY(edit);
+    QVERIFY(ok);
+    typeText(edit, typed);
+    QVERIFY(ok->isVisible());
+    QTest::mouseClick(ok, Qt::LeftButton);
+}
+
+void MainWindowTest::startState()
+{
+    auto *prompt = widget<TLabel>("Label3");
+    auto *edit = widget<QLineEdit>("Edit1");
+    auto *ok = widget<QToolButton>("SpeedButton2");
+    auto *result = widget<TLabel>("Label4");
+    QVERIFY(prompt);
+    QVERIFY(edit);
+    QVERIFY(ok);
+    QVERIFY(result);
+
+    QCOMPARE(Form1->windowTitle(), QStringLiteral("Lumvarda"));
+    QCOMPARE(Form1->frameGeometry().topLeft(), QPoint(240, 161));
+    QCOMPARE(Form1->size(), QSize(552, 402));
+    QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
+    const Qt::WindowFlags flags = Form1->windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+    QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                       | Qt::WindowSystemMenuHint)));
+
+    QVERIFY(prompt->isVisible());
+    QCOMPARE(prompt->text(), QStringLiteral("So'z kiriting:"));
+    QVERIFY(edit->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QVERIFY(!ok->isVisible());
+    QVERIFY(result->text().isEmpty());
+    QVERIFY(Form2->isHidden());
+}
+
+void MainWindowTest::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QColor>("colour"); // invalid: the system's window text
+
+    const QColor system;
+    const QColor red(255, 0, 0);
+    QTest::newRow("proverb") << "Label1" << QPoint(8, 360) << "Tilga ixtiyorsiz-elga e'tiborsiz." << "Times New Roman" << 16 << false << false << system;
+    QTest::newRow("attribution") << "Label2" << QPoint(108, 384) << "(Dervolan)" << "MS Sans Serif" << 11 << false << false << system;
+    QTest::newRow("prompt") << "Label3" << QPoint(6, 4) << "So'z kiriting:" << "Times New Roman" << 19 << true << true << system;
+    QTest::newRow("result") << "Label4" << QPoint(335, 50) << "" << "Comic Sans MS" << 27 << false << false << QColor(Qt::black);
+    QTest::newRow("middle O") << "Label5" << QPoint(435, 127) << "O" << "Comic Sans MS" << 40 << false << false << red;
+    QTest::newRow("largest O") << "Label6" << QPoint(349, 69) << "O" << "Comic Sans MS" << 60 << false << false << red;
+    QTest::newRow("smallest O") << "Label7" << QPoint(483, 199) << "O" << "Comic Sans MS" << 20 << false << false << red;
+    QTest::newRow("exit") << "SpeedButton1" << QPoint(482, 375) << "Chiqish" << "Comic Sans MS" << 13 << false << false << QColor(128, 0, 0);
+    QTest::newRow("help") << "SpeedButton3" << QPoint(485, 2) << "Yordam" << "Comic Sans MS" << 13 << true << false << system;
+    QTest::newRow("OK") << "SpeedButton2" << QPoint(217, 72) << "OK" << "Comic Sans MS" << 21 << false << false << system;
+    QTest::newRow("entry") << "Edit1" << QPoint(2, 28) << "" << "Times New Roman" << 27 << false << false << system;
+}
+
+void MainWindowTest::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QPoint, position);
+    QFETCH(QString, text);
+    QFETCH(QString, family);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(QColor, colour);
+
+    auto *control = widget<QWidget>(name.toLatin1().constData());
+    QVERIFY(control);
+    control->ensurePolished();
+    QCOMPARE(control->pos(), position);
+    QCOMPARE(control->property("text").toString(), text);
+    QCOMPARE(control->font().family(), family);
+    QCOMPARE(control->font().pixelSize(), pixelSize);
+    QCOMPARE(control->font().bold(), bold);
+    QCOMPARE(control->font().italic(), italic);
+    const QPalette::ColorRole role = qobject_cast<QToolButton *>(control) ? QPalette::ButtonText
+                                   : qobject_cast<QLineEdit *>(control)   ? QPalette::Text
+                                                                          : QPalette::WindowText;
+    QCOMPARE(control->palette().color(role), colour.isValid() ? colour : QApplication::palette().color(role));
+
+    if (auto *label = qobject_cast<QLabel *>(control)) {
+        QVERIFY2(!label->autoFillBackground(), "the picture shows through the label");
+        QVERIFY(!label->wordWrap());
+        if (!text.isEmpty())
+            QCOMPARE(label->size(), label->sizeHint());
+    }
+}
+
+void MainWindowTest::buttonsAnswerToTheMouseOnly()
+{
+    for (const char *name : {"SpeedButton1", "SpeedButton2", "SpeedButton3"}) {
+        auto *button = widget<QToolButton>(name);
+        QVERIFY(button);
+        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY2(button->autoRaise(), "flat: no face or border until the pointer is over it");
+    }
+    auto *edit = widget<QLineEdit>("Edit1");
+    QVERIFY(edit);
+    // A click on the picture does not take the focus from the entry field either.
+    QTest::mouseClick(Form1, Qt::LeftButton, {}, QPoint(200, 250));
+    QCOMPARE(QApplication::focusWidget(), edit);
+}
+
+void MainWindowTest::inputState_data()
+{
+    QTest::addColumn<QTestEventList>("events");
+    QTest::addColumn<bool>("okShown");
+
+    QTestEventList letter;
+    letter.addKeyClicks(QStringLiteral("h"));
+    QTest::newRow("one letter") << letter << true;
+
+    QTestEventList deleted = letter;
+    deleted.addKeyClick(Qt::Key_Backspace);
+    QTest::newRow("letter deleted") << deleted << false;
+
+    QTestEventList replaced;
+    replaced.addKeyClicks(QStringLiteral("havas"));
+    replaced.addKeyClick(Qt::Key_A, Qt::ControlModifier);
+    replaced.addKeyClicks(QStringLiteral("x"));
+    QTest::newRow("whole text typed over") << replaced << true;
+
+    QTestEventList cut;
+    cut.addKeyClicks(QStringLiteral("havas"));
+    cut.addKeyClick(Qt::Key_A, Qt::ControlModifier);
+    cut.addKeyClick(Qt::Key_X, Qt::ControlModifier);
+    QTest::newRow("whole text cut") << cut << false;
+
+    QTestEventList blank;
+    blank.addKeyClicks(QStringLiteral(" "));
+    QTest::newRow("a blank") << blank << true;
+}
+
+void MainWindowTest::inputState()
+{
+    QFETCH(QTestEventList, events);
+    QFETCH(bool, okShown);
+
+    auto *edit = widget<QLineEdit>("Edit1");
+    auto *prompt = widget<TLabel>("Label3");
+    auto *ok = widget<QToolButton>("SpeedButton2");
+    QVERIFY(edit);
+    QVERIFY(prompt);
+    QVERIFY(ok);
+
+    events.simulate(edit);
+    QCOMPARE(ok->isVisible(), okShown);
+    QCOMPARE(prompt->isVisible(), !okShown);
+}
+
+void MainWindowTest::query_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("answer");
+
+    QTest::newRow("h form") << "xavas" << "havas";
+    QTest::newRow("already right") << "havas" << "havas";
+    QTest::newRow("three decisive letters") << "hayrihox" << "xayrixoh";
+    QTest::newRow("note row") << "xar" << "har (xar forsiy `eshak` degani)";
+    QTest::newRow("backquote") << "o`thona" << "o`txona";
+    QTest::newRow("miss") << "salom" << "So`rov topilmadi!";
+    QTest::newRow("blank") << " " << "So`rov topilmadi!";
+    QTest::newRow("capital letter") << "Havas" << "So`rov topilmadi!";
+    QTest::newRow("trailing blank") << "havas " << "So`rov topilmadi!";
+    QTest::newRow("apostrophe") << "o'txona" << "So`rov topilmadi!";
+    QTest::newRow("Cyrillic") << QString::fromUtf8("хавас") << "So`rov topilmadi!";
+}
+
+void MainWindowTest::query()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, answer);
+
+    typeAndClickOk(typed);
+
+    auto *result = widget<TLabel>("Label4");
+    auto *edit = widget<QLineEdit>("Edit1");
+    QVERIFY(result);
+    QVERIFY(edit);
+    QCOMPARE(result->text(), answer);
+    QCOMPARE(result->pos(), QPoint(335, 50));
+    QCOMPARE(result->size(), result->sizeHint());
+    QVERIFY(edit->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QVERIFY(widget<TLabel>("Label3")->isVisible());
+    QVERIFY(!widget<QToolButton>("SpeedButton2")->isVisible());
+    QVERIFY(widget<TMediaPlayer>("MediaPlayer1")->DeviceOpen());
+}
+
+void MainWindowTest::answerStaysUntilTheNextQuery()
+{
+    auto *result = widget<TLabel>("Label4");
+    QVERIFY(result);
+    typeAndClickOk(QStringLiteral("xavas"));
+    QTest::keyClicks(widget<QLineEdit>("Edit1"), QStringLiteral("hol"));
+    QCOMPARE(result->text(), QStringLiteral("havas"));
+    QTest::mouseClick(widget<QToolButton>("SpeedButton2"), Qt::LeftButton);
+    QCOMPARE(result->text(), QStringLiteral("xol"));
+}
+
+void MainWindowTest::sameWordTwice()
+{
+    typeAndClickOk(QStringLiteral("duhovka"));
+    typeAndClickOk(QStringLiteral("duhovka"));
+    QCOMPARE(widget<TLabel>("Label4")->text(), QStringLiteral("duxovka"));
+}
+
+void MainWindowTest::clickWhereOkWasDoesNothing()
+{
+    typeAndClickOk(QStringLiteral("havas"));
+    auto *ok = widget<QToolButton>("SpeedButton2");
+    QSignalSpy clicks(ok, &QToolButton::clicked);
+    QTest::mouseClick(Form1, Qt::LeftButton, {}, ok->geometry().center());
+    QCOMPARE(clicks.count(), 0);
+    QCOMPARE(widget<TLabel>("Label4")->text(), QStringLiteral("havas"));
+}
+
+void MainWindowTest::keysStartNothing_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("Tab") << int(Qt::Key_Tab);
+    QTest::newRow("F1") << int(Qt::Key_F1);
+}
+
+void MainWindowTest::keysStartNothing()
+{
+    QFETCH(int, key);
+    auto *edit = widget<QLineEdit>("Edit1");
+    QVERIFY(edit);
+    QTest::keyClicks(edit, QStringLiteral("havas"));
+    QTest::keyClick(edit, Qt::Key(key));
+    QCOMPARE(edit->text(), QStringLiteral("havas"));
+    QVERIFY(widget<TLabel>("Label4")->text().isEmpty());
+    QVERIFY(Form2->isHidden());
+    QCOMPARE(QApplication::focusWidget(), edit);
+}
+
+void MainWindowTest::longResultIsCutOffAtTheWindowEdge()
+{
+    typeAndClickOk(QStringLiteral("har"));
+    auto *result = widget<TLabel>("Label4");
+    QVERIFY(result);
+    QCOMPARE(result->x(), 335);
+    QVERIFY2(result->x() + result->width() > Form1->width(), "the label runs past the right edge");
+    // What shows is the part inside the window: 217 pixels from its left edge.
+    QCOMPARE(result->visibleRegion().boundingRect().width(), 552 - 335);
+}
+
+void MainWindowTest::textsAreAccessible_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("prompt") << "Label3" << "So'z kiriting:";
+    QTest::newRow("proverb") << "Label1" << "Tilga ixtiyorsiz-elga e'tiborsiz.";
+    QTest::newRow("attribution") << "Label2" << "(Dervolan)";
+    QTest::newRow("help") << "SpeedButton3" << "Yordam";
+    QTest::newRow("exit") << "SpeedButton1" << "Chiqish";
+    QTest::newRow("answer") << "Label4" << "xayrixoh";
+}
+
+void MainWindowTest::textsAreAccessible()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    typeAndClickOk(QStringLiteral("xayrixox"));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget<QWidget>(name.toLatin1().constData()));
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), text);
+}
+
+void MainWindowTest::showHelp(const std::function<void()> &whileShown)
+{
+    bool ran = false;
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (!Form2->isVisible() || QApplication::activeModalWidget() != Form2)
+            return;
+        poll.stop();
+        whileShown();
+        ran = true;
+        Form2->windowHandle()->close();
+    });
+    poll.start();
+    QTest::mouseClick(widget<QToolButton>("SpeedButton3"), Qt::LeftButton);
+    QVERIFY2(ran, "the help window was shown and closed while the click was handled");
+    QVERIFY(Form2->isHidden());
+}
+
+void MainWindowTest::helpText()
+{
+    // Written from the published notes, blank for blank.
+    const QStringList expected{
+        QStringLiteral("                 Hurmatli  foydalanuvchi!!!"),
+        QString(),
+        QStringLiteral("     Ushbu dasturdan foydalanilganda ba'zi qoidalarga "),
+        QStringLiteral("rioya etish  zarur:"),
+        QStringLiteral(" - har qanday kiritayotgan so'z kichik harflarda, lotin "),
+        QStringLiteral("alifbosida va to'g'ri (\"x\" yoki \"h\" bundan mustasno) "),
+        QStringLiteral("kiritilishi shart; "),
+        QStringLiteral(" - o` xarfi  ishtirokidagi so'zlarni kirill alifbosidagi, 'yo' "),
+        QStringLiteral("klavishidagi  tutug' belgisi bilan ifoda etish shart;"),
+        QString(),
+        QStringLiteral(" Ushbu dastur tuzilishida foydalanilgan adabiyot: "),
+        QStringLiteral("    \"Lumvarda\"; "),
+        QStringLiteral("(Mirvoten)."),
+        QString(),
+        QStringLiteral("E'tiboringiz uchun rahmat!"),
+        QString(20, u' '),
+        QStringLiteral("          Dasturchi: Kelvaria."),
+        QString(),
+        QString(),
+    };
+    auto *memo = Form2->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+    QVERIFY(memo);
+    QCOMPARE(memo->document()->blockCount(), 19);
+    for (int line = 0; line < 19; ++line)
+        QCOMPARE(memo->document()->findBlockByNumber(line).text(), expected[line]);
+
+    QVERIFY(memo->isReadOnly());
+    QCOMPARE(memo->geometry(), QRect(-1, -3, 404, 199));
+    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(memo->wordWrapMode(), QTextOption::WordWrap);
+    QCOMPARE(memo->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    memo->ensurePolished();
+    QCOMPARE(memo->font().family(), QStringLiteral("Palatino Linotype"));
+    QCOMPARE(memo->font().pixelSize(), 16);
+    QCOMPARE(Form2->windowTitle(), QStringLiteral("Yordam"));
+    QCOMPARE(Form2->size(), QSize(403, 197));
+    QCOMPARE(Form2->minimumSize(), Form2->maximumSize());
+    QVERIFY(Form2->windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(Form2->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+}
+
+void MainWindowTest::helpIsModal()
+{
+    auto *edit = widget<QLineEdit>("Edit1");
+    QVERIFY(edit);
+    QTest::keyClicks(edit, QStringLiteral("havas"));
+
+    QPoint shownAt;
+    bool mainWindowBlocked = false;
+    QSignalSpy okClicks(widget<QToolButton>("SpeedButton2"), &QToolButton::clicked);
+    showHelp([&] {
+        shownAt = Form2->frameGeometry().topLeft();
+        mainWindowBlocked = !Form1->isEnabled() || QApplication::activeModalWidget() == Form2;
+        // Input aimed at the main window does not reach its handlers.
+        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
+                          widget<QToolButton>("SpeedButton2")->geometry().center());
+        QTest::keyClick(Form1->windowHandle(), Qt::Key_X);
+    });
+    QCOMPARE(shownAt, QPoint(300, 254));
+    QVERIFY(mainWindowBlocked);
+    QCOMPARE(okClicks.count(), 0);
+    QCOMPARE(edit->text(), QStringLiteral("havas"));
+    QVERIFY(widget<TLabel>("Label4")->text().isEmpty());
+}
+
+void MainWindowTest::helpIgnoresKeys_data()
+{
+    QTest::addColumn<QTestEventList>("keys");
+    QTestEventList escape;
+    escape.addKeyClick(Qt::Key_Escape);
+    QTest::newRow("Escape") << escape;
+    QTestEventList enter;
+    enter.addKeyClick(Qt::Key_Return);
+    enter.addKeyClick(Qt::Key_Enter);
+    QTest::newRow("Enter") << enter;
+    QTestEventList typing;
+    typing.addKeyClicks(QStringLiteral("abc "));
+    typing.addKeyClick(Qt::Key_Delete);
+    typing.addKeyClick(Qt::Key_Backspace);
+    QTest::newRow("typing") << typing;
+}
+
+void MainWindowTest::helpIgnoresKeys()
+{
+    QFETCH(QTestEventList, keys);
+    auto *memo = Form2->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+    QVERIFY(memo);
+    const QString text = memo->toPlainText();
+    bool stillShown = false;
+    QWidget *focus = nullptr;
+    showHelp([&] {
+        focus = QApplication::focusWidget();
+        keys.simulate(memo);
+        stillShown = Form2->isVisible();
+    });
+    QCOMPARE(focus, memo);
+    QVERIFY(stillShown);
+    QCOMPARE(memo->toPlainText(), text);
+}
+
+void MainWindowTest::helpKeepsPlaceAndScroll()
+{
+    auto *memo = Form2->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+    QVERIFY(memo);
+    showHelp([&] {
+        Form2->move(350, 120);
+        memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
+    });
+    const int scrolled = memo->verticalScrollBar()->value();
+    QVERIFY(scrolled > 0);
+
+    QPoint shownAt;
+    int scrollShown = -1;
+    showHelp([&] {
+        shownAt = Form2->frameGeometry().topLeft();
+        scrollShown = memo->verticalScrollBar()->value();
+    });
+    QCOMPARE(shownAt, QPoint(350, 120));
+    QCOMPARE(scrollShown, scrolled);
+}
+
+void MainWindowTest::mainWindowUnchangedAfterHelp()
+{
+    typeAndClickOk(QStringLiteral("hol"));
+    auto *edit = widget<QLineEdit>("Edit1");
+    QTest::keyClicks(edit, QStringLiteral("hav"));
+    showHelp([] {});
+    QVERIFY(Form1->isEnabled());
+    // Giving the activation back is the window manager's part, which the
+    // offscreen platform does not play; the end-to-end test sees it for real.
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QCOMPARE(edit->text(), QStringLiteral("hav"));
+    QCOMPARE(widget<TLabel>("Label4")->text(), QStringLiteral("xol"));
+    QVERIFY(widget<QToolButton>("SpeedButton2")->isVisible());
+    QVERIFY(!widget<TLabel>("Label3")->isVisible());
+    QCOMPARE(QApplication::focusWidget(), edit);
+}
+
+// Runs the application's event loop as start-up does, does `action` in it and
+// returns the loop's exit code: 0 when closing the main window ended it, 99
+// when it had to be stopped from outside.
+static int runEventLoopAround(const std::function<void()> &action)
+{
+    QTimer::singleShot(0, qApp, action);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    watchdog.start(5000);
+    return QApplication::exec();
+}
+
+void MainWindowTest::exitButtonEndsTheProgram()
+{
+    auto *exit = widget<QToolButton>("SpeedButton1");
+    QVERIFY(exit);
+    QCOMPARE(runEventLoopAround([exit] { QTest::mouseClick(exit, Qt::LeftButton); }), 0);
+    QVERIFY(!Form1->isVisible());
+}
+
+void MainWindowTest::closeRequestEndsTheProgram()
+{
+    // What the window manager sends for Alt+F4 or its own close command.
+    QCOMPARE(runEventLoopAround([] { Form1->windowHandle()->close(); }), 0);
+    QVERIFY(!Form1->isVisible());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

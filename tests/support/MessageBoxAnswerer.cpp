@@ -1,0 +1,32 @@
+#include "MessageBoxAnswerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+MessageBoxAnswerer::MessageBoxAnswerer(QObject *parent)
+    : QObject(parent)
+{
+    m_poll.setInterval(5);
+    connect(&m_poll, &QTimer::timeout, this, &MessageBoxAnswerer::answerIfShown);
+}
+
+void MessageBoxAnswerer::arm()
+{
+    m_answered = false;
+    m_poll.start();
+}
+
+void MessageBoxAnswerer::answerIfShown()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible())
+        return;
+    m_poll.stop();
+    title = box->windowTitle();
+    text = box->text();
+    objectName = box->objectName();
+    icon = box->icon();
+    buttonCount = static_cast<int>(box->buttons().size());
+    m_answered = true;
+    box->button(QMessageBox::Ok)->click();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+// Answers the next application-modal message box the way a user would: it
+// notes what the box showed and presses its OK button. Arm it before the
+// action that opens the box, since the box runs its own event loop.
+class MessageBoxAnswerer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit MessageBoxAnswerer(QObject *parent = nullptr);
+
+    void arm();
+    bool answered() const { return m_answered; }
+
+    QString title;
+    QString text;
+    QString objectName;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttonCount = 0;
+
+private:
+    void answerIfShown();
+
+    QTimer m_poll;
+    bool m_answered = false;
+};
