@@ -273,4 +273,4 @@ if __name__ == '__main__':
     PROGRAM = os.path.abspath(sys.argv[1])
     ARTIFACTS = os.path.abspath(sys.argv[2])
     os.makedirs(ARTIFACTS, exist_ok=True)
-    unittest.main(argv=[sys.argv[0], '-v'])
+    unittest.main(argv=[sys.argv[0], '-v'] + sys.argv[3:])
