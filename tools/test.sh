@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite (installing the Debian packages it
-# lacks): the normal build, then the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# lacks): first the normal build, then the same suite built with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/ensure-packages.sh build run test
 
+echo "== normal build"
 cmake --preset default >/dev/null
 cmake --build --preset default
 ctest --preset default
+
+echo "== sanitizer build"
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize
+ctest --preset sanitize

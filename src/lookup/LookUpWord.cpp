@@ -21,7 +21,9 @@ using PackedText = std::array<std::uint32_t, Words>;
 PackedText pack(std::string_view text)
 {
     std::array<unsigned char, 4 * Words> bytes{};
-    std::memcpy(bytes.data(), text.data(), std::min(text.size(), LongestSpelling));
+    // An empty view may have no data pointer, which memcpy must not be given.
+    if (!text.empty())
+        std::memcpy(bytes.data(), text.data(), std::min(text.size(), LongestSpelling));
     // A longer text keeps its true length (capped at 0xFFFF, still above any
     // spelling's), so it matches nothing.
     const auto length = static_cast<std::uint16_t>(std::min<std::size_t>(text.size(), 0xFFFF));

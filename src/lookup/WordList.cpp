@@ -310,11 +310,34 @@ constexpr bool noteRowsMatchTheirEntries()
     return std::ranges::count_if(Entries, isNoteEntry) == std::ssize(NoteRows);
 }
 
+constexpr std::uint64_t FnvOffset = 0xcbf29ce484222325ULL;
+constexpr std::uint64_t FnvPrime = 0x100000001b3ULL;
+
+constexpr std::uint64_t fnv1a(std::string_view text, std::uint64_t hash = FnvOffset)
+{
+    for (char c : text)
+        hash = (hash ^ static_cast<unsigned char>(c)) * FnvPrime;
+    return hash;
+}
+
+// Every spelling goes into an open-addressing hash set; a spelling that
+// finds its equal already there is a repeat. Cheap enough for any
+// compiler's limit on compile-time work, which a sort is not.
 constexpr bool spellingsAreDistinct()
 {
-    auto sorted = Spellings;
-    std::ranges::sort(sorted);
-    return std::ranges::adjacent_find(sorted) == sorted.end();
+    constexpr std::size_t Slots = 4096;
+    static_assert(Slots > 2 * SpellingTotal);
+    std::array<std::size_t, Slots> slots{}; // index + 1 of the spelling in a slot, 0 when empty
+    for (std::size_t i = 0; i < SpellingTotal; ++i) {
+        std::size_t slot = fnv1a(Spellings[i]) % Slots;
+        while (slots[slot] != 0) {
+            if (Spellings[slots[slot] - 1] == Spellings[i])
+                return false;
+            slot = (slot + 1) % Slots;
+        }
+        slots[slot] = i + 1;
+    }
+    return true;
 }
 
 constexpr bool everyResultIsAcceptedOrANote()
@@ -332,15 +355,9 @@ constexpr bool everyResultIsAcceptedOrANote()
 // FNV-1a over the entries joined by newlines: pins the table letter for letter.
 constexpr std::uint64_t tableFingerprint()
 {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    bool first = true;
-    for (std::string_view entry : Entries) {
-        if (!first)
-            hash = (hash ^ static_cast<unsigned char>('\n')) * 0x100000001b3ULL;
-        first = false;
-        for (char c : entry)
-            hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
-    }
+    std::uint64_t hash = FnvOffset;
+    for (std::size_t r = 0; r < RowCount; ++r)
+        hash = fnv1a(Entries[r], r == 0 ? hash : fnv1a("\n", hash));
     return hash;
 }
 

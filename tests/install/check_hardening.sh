@@ -12,5 +12,7 @@ check "position-independent executable" grep -q 'Type:.*DYN' <(readelf -h "$prog
 check "RELRO segment" grep -q 'GNU_RELRO' <(readelf -lW "$program")
 check "immediate binding (BIND_NOW)" grep -Eq 'BIND_NOW|FLAGS_1.*NOW' <(readelf -dW "$program")
 check "stack protector" grep -q '__stack_chk_fail' <(readelf --dyn-syms -W "$program")
-check "fortified libc calls" grep -Eq '__[a-z]+_chk' <(readelf --dyn-syms -W "$program")
+# __stack_chk_fail comes from the stack protector; a fortified call is any other __*_chk.
+check "fortified libc calls" grep -Eq '__(mem|str|stp|v?f?s?n?printf|read|fgets|realpath|longjmp)[a-z]*_chk' \
+    <(readelf --dyn-syms -W "$program")
 exit $((failures > 0))
