@@ -1,5 +1,6 @@
 #include "JpegDecoder.h"
 
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <limits>
@@ -63,16 +64,18 @@ DecodedPicture DecodeJpeg(std::span<const unsigned char> bytes)
                       info.image_width, info.image_height);
         std::longjmp(errors.jumpBack, 1);
     }
-    info.out_color_space = JCS_RGB;
+    // Bytes B, G, R, A (opaque) are the word 0xffRRGGBB on a little-endian machine.
+    static_assert(std::endian::native == std::endian::little);
+    info.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&info);
 
     picture = new DecodedPicture;
     picture->width = static_cast<int>(info.output_width);
     picture->height = static_cast<int>(info.output_height);
-    const std::size_t rowBytes = std::size_t{info.output_width} * 3;
-    picture->rgb.resize(rowBytes * info.output_height);
+    const std::size_t width = info.output_width;
+    picture->pixels.resize(width * info.output_height);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = picture->rgb.data() + rowBytes * info.output_scanline;
+        auto row = reinterpret_cast<JSAMPROW>(picture->pixels.data() + width * info.output_scanline);
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);

@@ -1,15 +1,17 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <vector>
 
-// A picture decoded to 8-bit RGB, rows top to bottom, no padding.
+// A decoded picture: one 0xffRRGGBB word per pixel, rows top to bottom, no
+// padding; the layout of QImage::Format_RGB32, so it is drawn without conversion.
 struct DecodedPicture {
     int width = 0;
     int height = 0;
-    std::vector<unsigned char> rgb;
+    std::vector<std::uint32_t> pixels;
 };
 
 class JpegError : public std::runtime_error {

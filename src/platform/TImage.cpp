@@ -5,8 +5,7 @@
 #include <QFile>
 #include <QPaintEvent>
 #include <QPainter>
-
-#include <algorithm>
+#include <QRegion>
 
 TImage::TImage(QWidget *parent)
     : QWidget(parent)
@@ -31,11 +30,9 @@ void TImage::setPicture(const QString &resourcePath)
         throw JpegError("The picture " + resourcePath.toStdString() + " cannot be decoded: " + error.what());
     }
 
-    QImage image(decoded.width, decoded.height, QImage::Format_RGB888);
-    for (int y = 0; y < decoded.height; ++y)
-        std::copy_n(decoded.rgb.data() + std::size_t(y) * decoded.width * 3, decoded.width * 3, image.scanLine(y));
-    // Converted once to the format of the window's backing store, not on every paint.
-    m_image = image.convertToFormat(QImage::Format_RGB32);
+    m_image = QImage(reinterpret_cast<const uchar *>(decoded.pixels.data()), decoded.width, decoded.height,
+                     decoded.width * 4, QImage::Format_RGB32)
+                  .copy();
     m_picture = resourcePath;
     update();
 }
@@ -43,6 +40,8 @@ void TImage::setPicture(const QString &resourcePath)
 void TImage::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), palette().window());
     painter.drawImage(QPoint(0, 0), m_image);
+    // Only where a picture smaller than the control leaves room.
+    for (const QRect &uncovered : QRegion(event->rect()).subtracted(m_image.rect()))
+        painter.fillRect(uncovered, palette().window());
 }

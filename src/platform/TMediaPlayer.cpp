@@ -4,14 +4,13 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "SoundLibrary.h"
 
 namespace {
 
-QString sdlError()
+QString sdlError(const SoundLibrary &sound)
 {
-    const char *text = SDL_GetError();
+    const char *text = sound.GetError();
     return text != nullptr && *text != '\0' ? QString::fromUtf8(text) : QStringLiteral("Unknown error code");
 }
 
@@ -31,8 +30,8 @@ TMediaPlayer::~TMediaPlayer()
 {
     Close();
     if (m_soundOutputOpen) {
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_sound->CloseAudio();
+        m_sound->QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
 
@@ -72,15 +71,23 @@ void TMediaPlayer::openSoundOutput()
 {
     if (m_soundOutputOpen)
         return;
+    if (!m_sound) {
+        try {
+            m_sound = std::make_unique<const SoundLibrary>(LoadSoundLibrary());
+        } catch (const SoundLibraryError &error) {
+            failOpen(m_fileName, QStringLiteral("no sound output: ") + QString::fromUtf8(error.what()));
+        }
+    }
+    const SoundLibrary &sound = *m_sound;
     // SDL would otherwise take over SIGINT and SIGTERM, and the program would
     // no longer end when the session asks it to.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        failOpen(m_fileName, QStringLiteral("no sound output: ") + sdlError());
+    sound.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sound.InitSubSystem(SDL_INIT_AUDIO) != 0)
+        failOpen(m_fileName, QStringLiteral("no sound output: ") + sdlError(sound));
     // A small buffer keeps the delay between the click and the sound short.
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        const QString cause = sdlError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (sound.OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        const QString cause = sdlError(sound);
+        sound.QuitSubSystem(SDL_INIT_AUDIO);
         failOpen(m_fileName, QStringLiteral("no sound output: ") + cause);
     }
     m_soundOutputOpen = true;
@@ -91,8 +98,8 @@ void TMediaPlayer::Close() noexcept
     if (m_chunk == nullptr)
         return;
     if (m_channel >= 0)
-        Mix_HaltChannel(m_channel);
-    Mix_FreeChunk(m_chunk);
+        m_sound->HaltChannel(m_channel);
+    m_sound->FreeChunk(m_chunk);
     m_chunk = nullptr;
     m_channel = -1;
 }
@@ -112,11 +119,11 @@ void TMediaPlayer::Open()
 
     openSoundOutput();
     // A cut-off wave file is a damaged file, not a shorter sound.
-    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
-    SDL_ClearError();
-    m_chunk = Mix_LoadWAV(QFile::encodeName(path).constData());
+    m_sound->SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
+    m_sound->ClearError();
+    m_chunk = m_sound->LoadWAV(QFile::encodeName(path).constData());
     if (m_chunk == nullptr)
-        failOpen(path, sdlError());
+        failOpen(path, sdlError(*m_sound));
 }
 
 void TMediaPlayer::Play()
@@ -125,6 +132,6 @@ void TMediaPlayer::Play()
         m_lastError = QStringLiteral("no sound is open");
         return;
     }
-    m_channel = Mix_PlayChannel(-1, m_chunk, 0);
-    m_lastError = m_channel < 0 ? sdlError() : QString();
+    m_channel = m_sound->PlayChannel(-1, m_chunk, 0);
+    m_lastError = m_channel < 0 ? sdlError(*m_sound) : QString();
 }

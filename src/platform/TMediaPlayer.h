@@ -4,9 +4,11 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
 #include <stdexcept>
 
 struct Mix_Chunk;
+struct SoundLibrary;
 
 // The failure of an open: the message names the file and the cause.
 class EMCIDeviceError : public std::runtime_error {
@@ -15,8 +17,9 @@ public:
 };
 
 // A hidden player for one short sound at a time, over SDL2_mixer.
-// The sound output is opened by the first Open and kept until the player is
-// destroyed; the file is read and decoded anew by every Open.
+// The sound library and output are loaded and opened by the first Open and
+// kept until the player is destroyed; the file is read and decoded anew by
+// every Open.
 class TMediaPlayer : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString FileName READ FileName WRITE setFileName)
@@ -52,6 +55,7 @@ private:
     QString m_fileName;
     QString m_lastError;
     QStringList m_searchDirectories = DefaultSearchDirectories();
+    std::unique_ptr<const SoundLibrary> m_sound; // loaded with the sound output
     Mix_Chunk *m_chunk = nullptr;
     int m_channel = -1;
     bool m_soundOutputOpen = false;

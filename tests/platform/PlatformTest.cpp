@@ -141,12 +141,10 @@ void PlatformTest::decodesThePicture()
     const DecodedPicture picture = decode(pictureBytes());
     QCOMPARE(picture.width, 554);
     QCOMPARE(picture.height, 405);
-    QCOMPARE(picture.rgb.size(), std::size_t{554 * 405 * 3});
+    QCOMPARE(picture.pixels.size(), std::size_t{554 * 405});
 
-    auto pixel = [&picture](int x, int y) {
-        const unsigned char *p = picture.rgb.data() + (std::size_t(y) * picture.width + x) * 3;
-        return QColor(p[0], p[1], p[2]);
-    };
+    auto pixel = [&picture](int x, int y) { return QColor::fromRgba(picture.pixels[std::size_t(y) * 554 + x]); };
+    QCOMPARE(pixel(0, 0).alpha(), 255);
     QVERIFY2(pixel(20, 20).blue() > pixel(20, 20).red(), "blue sky at the top left");
     QVERIFY2(pixel(445, 285).value() < 80, "the ladybird's dark head under the trail of O");
     const QColor shell = pixel(530, 300);
