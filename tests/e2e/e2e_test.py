@@ -9,6 +9,7 @@ Run inside its own session bus: dbus-run-session -- e2e_test.py PROGRAM ARTIFACT
 """
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -51,7 +52,8 @@ class XSession:
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
             self.display = ':' + pipe.readline().strip()
-        self.env = dict(os.environ, DISPLAY=self.display)
+        self.runtime_dir = tempfile.mkdtemp()  # private to this session, as a desktop's would be
+        self.env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime_dir)
         self.env.pop('QT_QPA_PLATFORM', None)
         self.wm = subprocess.Popen(['openbox'], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(self.wm_ready, 'the window manager')
@@ -112,6 +114,7 @@ class XSession:
         for process in (self.wm, self.xvfb):
             process.terminate()
             process.wait(timeout=10)
+        shutil.rmtree(self.runtime_dir, ignore_errors=True)
 
 
 class Accessible:
@@ -241,6 +244,17 @@ class EndToEnd(unittest.TestCase):
         # The window manager's close (Alt+F4) ends the program.
         self.session.xdotool('key', 'alt+F4')
         self.assertEqual(process.wait(timeout=10), 0)
+
+    def test_the_session_can_end_the_program_after_a_chime(self):
+        # The sound library must not take SIGTERM over: a logout still ends the program.
+        workdir = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, workdir)
+        process, window, accessible = self.start(PROGRAM, workdir)
+        self.type_word('xush')
+        self.click(window, OK_BUTTON_CENTRE)
+        self.result_label(accessible, 'xush')
+        process.terminate()
+        self.assertEqual(process.wait(timeout=5), -signal.SIGTERM)
 
     def test_missing_chime_shows_the_error_report(self):
         # A copy of the program in a folder of its own, with no chime anywhere it looks.

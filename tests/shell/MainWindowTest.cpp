@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -35,6 +36,8 @@ private slots:
     void inputState();
     void query_data();
     void query();
+    void unusualTextIsNotFound_data();
+    void unusualTextIsNotFound();
     void answerStaysUntilTheNextQuery();
     void sameWordTwice();
     void clickWhereOkWasDoesNothing();
@@ -307,6 +310,43 @@ void MainWindowTest::query()
     QVERIFY(widget<TLabel>("Label3")->isVisible());
     QVERIFY(!widget<QToolButton>("SpeedButton2")->isVisible());
     QVERIFY(widget<TMediaPlayer>("MediaPlayer1")->DeviceOpen());
+}
+
+void MainWindowTest::unusualTextIsNotFound_data()
+{
+    QTest::addColumn<QString>("pasted");
+
+    QLineEdit field;
+    QTest::newRow("as long as the field takes") << QString(field.maxLength(), u'h');
+    QTest::newRow("control characters") << QStringLiteral("hav\u0001as\u001b");
+    QTest::newRow("tab inside") << QStringLiteral("hav\tas");
+    QTest::newRow("right-to-left letters") << QString::fromUtf8("\u0647\u0627\u0648\u0627\u0633");
+    QTest::newRow("right-to-left mark") << QString::fromUtf8("\u200fhavas");
+    QTest::newRow("combining accent") << QString::fromUtf8("ha\u0301vas");
+    QTest::newRow("emoji") << QString::fromUtf8("havas \U0001F41E");
+    QTest::newRow("zero-width space") << QString::fromUtf8("ha\u200bvas");
+    QTest::newRow("non-breaking space") << QString::fromUtf8("havas\u00a0");
+}
+
+void MainWindowTest::unusualTextIsNotFound()
+{
+    QFETCH(QString, pasted);
+
+    auto *edit = widget<QLineEdit>("Edit1");
+    auto *ok = widget<QToolButton>("SpeedButton2");
+    QVERIFY(edit);
+    QVERIFY(ok);
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(!edit->text().isEmpty());
+    QVERIFY(ok->isVisible());
+
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(widget<TLabel>("Label4")->text(), QStringLiteral("So`rov topilmadi!"));
+    QVERIFY(edit->text().isEmpty());
+    QVERIFY(!ok->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(QApplication::focusWidget(), edit);
 }
 
 void MainWindowTest::answerStaysUntilTheNextQuery()
