@@ -30,9 +30,11 @@ void TImage::setPicture(const QString &resourcePath)
         throw JpegError("The picture " + resourcePath.toStdString() + " cannot be decoded: " + error.what());
     }
 
-    m_image = QImage(reinterpret_cast<const uchar *>(decoded.pixels.data()), decoded.width, decoded.height,
-                     decoded.width * 4, QImage::Format_RGB32)
-                  .copy();
+    // The image takes the decoded pixels over rather than copying them.
+    auto *pixels = new std::vector<std::uint32_t>(std::move(decoded.pixels));
+    m_image = QImage(
+        reinterpret_cast<uchar *>(pixels->data()), decoded.width, decoded.height, decoded.width * 4,
+        QImage::Format_RGB32, [](void *owned) { delete static_cast<std::vector<std::uint32_t> *>(owned); }, pixels);
     m_picture = resourcePath;
     update();
 }
