@@ -2,8 +2,8 @@
 
 #include <QLabel>
 
-// A label that sizes itself to its caption and font, keeping its left and
-// top edges, as the forms' layouts expect of every label.
+// A label that sizes itself to its caption, keeping its left and top edges,
+// as the forms' layouts expect of every label.
 class TLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(QString caption READ text WRITE setCaption)
@@ -12,7 +12,4 @@ public:
     using QLabel::QLabel;
 
     void setCaption(const QString &caption);
-
-protected:
-    void changeEvent(QEvent *event) override;
 };

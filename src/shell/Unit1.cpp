@@ -2,7 +2,7 @@
 #include "ui_Unit1.h"
 
 #include "ErrorReport.h"
-#include "DesignedLayout.h"
+#include "FormPlacement.h"
 #include "LookUpWord.h"
 #include "Unit2.h"
 
@@ -15,7 +15,7 @@ TForm1::TForm1(QWidget *parent)
     , ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);
-    ApplyDesignedLayout(this);
+    PlaceAtDesignedPosition(this);
 
     ConnectEventHandler(ui->SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
     ConnectEventHandler(ui->Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);

@@ -1,7 +1,7 @@
 #include "Unit2.h"
 #include "ui_Unit2.h"
 
-#include "DesignedLayout.h"
+#include "FormPlacement.h"
 
 #include <QKeyEvent>
 
@@ -12,7 +12,7 @@ TForm2::TForm2(QWidget *parent)
     , ui(std::make_unique<Ui::TForm2>())
 {
     ui->setupUi(this);
-    ApplyDesignedLayout(this);
+    PlaceAtDesignedPosition(this);
 }
 
 TForm2::~TForm2() = default;
