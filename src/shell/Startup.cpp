@@ -6,11 +6,19 @@
 
 #include <QApplication>
 
+#include <fontconfig/fontconfig.h>
+
 #include <memory>
+#include <thread>
 
 int RunLumvarda(int argc, char *argv[])
 {
+    // Reading fontconfig's configuration and caches is the largest single cost
+    // of the first frame and needs nothing from Qt; it runs while the
+    // application connects to the display, and is done before any window exists.
+    std::thread fontconfigStart([] { FcInit(); });
     QApplication application(argc, argv);
+    fontconfigStart.join();
 
     std::unique_ptr<TForm1> mainWindow;
     std::unique_ptr<TForm2> helpWindow;
