@@ -16,7 +16,7 @@ int RunLumvarda(int argc, char *argv[])
     // Reading fontconfig's configuration and caches is the largest single cost
     // of the first frame and needs nothing from Qt; it runs while the
     // application connects to the display, and is done before any window exists.
-    std::thread fontconfigStart([] { FcInit(); });
+    std::jthread fontconfigStart([] { FcInit(); });
     QApplication application(argc, argv);
     fontconfigStart.join();
 

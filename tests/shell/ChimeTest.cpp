@@ -1,6 +1,7 @@
 // The chime of a query, against the real SDL2_mixer. Run with SDL's disk
 // driver, which writes what is played to the file SDL_DISKAUDIOFILE.
 #include "MessageBoxAnswerer.h"
+#include "StartedForms.h"
 #include "TLabel.h"
 #include "TMediaPlayer.h"
 #include "Unit1.h"
@@ -46,31 +47,20 @@ private:
     static bool outputHasSound(qint64 from);
 
     std::unique_ptr<QTemporaryDir> m_chimeDirectory;
-    std::unique_ptr<TForm1> m_form1;
-    std::unique_ptr<TForm2> m_form2;
+    std::unique_ptr<StartedForms> m_forms;
 };
 
 void ChimeTest::init()
 {
     m_chimeDirectory = std::make_unique<QTemporaryDir>();
     QVERIFY(m_chimeDirectory->isValid());
-    m_form1 = std::make_unique<TForm1>();
-    Form1 = m_form1.get();
-    m_form2 = std::make_unique<TForm2>(Form1);
-    Form2 = m_form2.get();
-    auto *player = widget<TMediaPlayer>("MediaPlayer1");
-    QVERIFY(player);
-    player->setSearchDirectories({m_chimeDirectory->path()});
-    Form1->show();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    m_forms = std::make_unique<StartedForms>(m_chimeDirectory->path());
+    QVERIFY(m_forms->active());
 }
 
 void ChimeTest::cleanup()
 {
-    Form2 = nullptr;
-    m_form2.reset();
-    Form1 = nullptr;
-    m_form1.reset();
+    m_forms.reset();
     m_chimeDirectory.reset();
 }
 
@@ -82,12 +72,9 @@ void ChimeTest::putGoodChime()
 
 void ChimeTest::query(const QString &word)
 {
-    auto *edit = widget<QLineEdit>("Edit1");
-    auto *ok = widget<QToolButton>("SpeedButton2");
-    QVERIFY(edit);
-    QVERIFY(ok);
-    QTest::keyClicks(edit, word);
-    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(widget<QLineEdit>("Edit1"));
+    QVERIFY(widget<QToolButton>("SpeedButton2"));
+    m_forms->typeAndClickOk(word);
 }
 
 // Whether the disk driver's output holds a sample other than silence after byte `from`.

@@ -1,4 +1,5 @@
 #include "MessageBoxAnswerer.h"
+#include "StartedForms.h"
 #include "TLabel.h"
 #include "TMediaPlayer.h"
 #include "Unit1.h"
@@ -69,8 +70,7 @@ private:
     void showHelp(const std::function<void()> &whileShown);
 
     QTemporaryDir m_chimeDirectory;
-    std::unique_ptr<TForm1> m_form1;
-    std::unique_ptr<TForm2> m_form2;
+    std::unique_ptr<StartedForms> m_forms;
 };
 
 void MainWindowTest::initTestCase()
@@ -81,34 +81,13 @@ void MainWindowTest::initTestCase()
 
 void MainWindowTest::init()
 {
-    m_form1 = std::make_unique<TForm1>();
-    Form1 = m_form1.get();
-    m_form2 = std::make_unique<TForm2>(Form1);
-    Form2 = m_form2.get();
-    auto *player = widget<TMediaPlayer>("MediaPlayer1");
-    QVERIFY(player);
-    player->setSearchDirectories({m_chimeDirectory.path()});
-    Form1->show();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    m_forms = std::make_unique<StartedForms>(m_chimeDirectory.path());
+    QVERIFY(m_forms->active());
 }
 
 void MainWindowTest::cleanup()
 {
-    Form2 = nullptr;
-    m_form2.reset();
-    Form1 = nullptr;
-    m_form1.reset();
-}
-
-// QTest::keyClicks knows only ASCII; other characters arrive as text events.
-static void typeText(QWidget *target, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(target, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
+    m_forms.reset();
 }
 
 void MainWindowTest::typeAndClickOk(const QString &typed)
@@ -117,7 +96,7 @@ void MainWindowTest::typeAndClickOk(const QString &typed)
     auto *ok = widget<QToolButton>("SpeedButton2");
     QVERIFY(edit);
     QVERIFY(ok);
-    typeText(edit, typed);
+    TypeText(edit, typed);
     QVERIFY(ok->isVisible());
     QTest::mouseClick(ok, Qt::LeftButton);
 }

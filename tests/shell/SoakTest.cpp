@@ -3,8 +3,8 @@
 // and showings of the help window. Every answer must be right, and the
 // resident memory must stay flat once warmed up.
 #include "MessageBoxAnswerer.h"
+#include "StartedForms.h"
 #include "TLabel.h"
-#include "TMediaPlayer.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "WordList.h"
@@ -77,30 +77,23 @@ void SoakTest::manyQueriesStayRightAndFlat()
     const QString chime = chimeDirectory.filePath(QStringLiteral("notify.wav"));
     QVERIFY(QFile::copy(QStringLiteral(LUMVARDA_CHIME_FILE), chime));
 
-    TForm1 form1;
-    Form1 = &form1;
-    TForm2 form2(&form1);
-    Form2 = &form2;
-    auto *player = form1.findChild<TMediaPlayer *>(QStringLiteral("MediaPlayer1"));
-    auto *edit = form1.findChild<QLineEdit *>(QStringLiteral("Edit1"));
-    auto *ok = form1.findChild<QToolButton *>(QStringLiteral("SpeedButton2"));
-    auto *help = form1.findChild<QToolButton *>(QStringLiteral("SpeedButton3"));
-    auto *result = form1.findChild<TLabel *>(QStringLiteral("Label4"));
-    QVERIFY(player);
+    const StartedForms forms(chimeDirectory.path());
+    QVERIFY(forms.active());
+    auto *edit = forms.widget<QLineEdit>("Edit1");
+    auto *ok = forms.widget<QToolButton>("SpeedButton2");
+    auto *help = forms.widget<QToolButton>("SpeedButton3");
+    auto *result = forms.widget<TLabel>("Label4");
     QVERIFY(edit);
     QVERIFY(ok);
     QVERIFY(help);
     QVERIFY(result);
-    player->setSearchDirectories({chimeDirectory.path()});
-    form1.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form1));
 
     // Closes the help window as soon as it is up.
     QTimer helpCloser;
     helpCloser.setInterval(2);
     connect(&helpCloser, &QTimer::timeout, this, [&] {
-        if (form2.isVisible())
-            form2.windowHandle()->close();
+        if (Form2->isVisible())
+            Form2->windowHandle()->close();
     });
     helpCloser.start();
 
@@ -129,7 +122,7 @@ void SoakTest::manyQueriesStayRightAndFlat()
         QVERIFY(!ok->isVisible());
         if (i % 100 == 50) {
             QTest::mouseClick(help, Qt::LeftButton); // returns once the help window is closed
-            QVERIFY(form2.isHidden());
+            QVERIFY(Form2->isHidden());
             ++helpShowings;
         }
         if (i == WarmUp)
@@ -143,8 +136,6 @@ void SoakTest::manyQueriesStayRightAndFlat()
     // The sanitizer's own quarantine grows; it checks for leaks itself.
     QVERIFY2(growth < 4 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(growth)));
 #endif
-    Form2 = nullptr;
-    Form1 = nullptr;
 }
 
 QTEST_MAIN(SoakTest)
