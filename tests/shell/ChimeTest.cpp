@@ -36,11 +36,6 @@ private slots:
     void noSoundOutput();
 
 private:
-    template <typename T>
-    T *widget(const char *name)
-    {
-        return Form1->findChild<T *>(QLatin1String(name));
-    }
     QString chimePath() const { return m_chimeDirectory->filePath(QStringLiteral("notify.wav")); }
     void putGoodChime();
     void query(const QString &word);
@@ -72,8 +67,8 @@ void ChimeTest::putGoodChime()
 
 void ChimeTest::query(const QString &word)
 {
-    QVERIFY(widget<QLineEdit>("Edit1"));
-    QVERIFY(widget<QToolButton>("SpeedButton2"));
+    QVERIFY(m_forms->widget<QLineEdit>("Edit1"));
+    QVERIFY(m_forms->widget<QToolButton>("SpeedButton2"));
     m_forms->typeAndClickOk(word);
 }
 
@@ -93,8 +88,8 @@ void ChimeTest::queryPlaysTheChime()
         QSKIP("needs SDL's disk audio driver");
     putGoodChime();
     query(QStringLiteral("xavas"));
-    QCOMPARE(widget<TLabel>("Label4")->text(), QStringLiteral("havas"));
-    QVERIFY(widget<TMediaPlayer>("MediaPlayer1")->DeviceOpen());
+    QCOMPARE(m_forms->widget<TLabel>("Label4")->text(), QStringLiteral("havas"));
+    QVERIFY(m_forms->widget<TMediaPlayer>("MediaPlayer1")->DeviceOpen());
     QCOMPARE(Mix_Playing(-1), 1);
     QTRY_VERIFY_WITH_TIMEOUT(outputHasSound(0), 5000);
 }
@@ -105,7 +100,7 @@ void ChimeTest::newQueryCutsTheOldChimeOff()
     query(QStringLiteral("xavas"));
     QCOMPARE(Mix_Playing(-1), 1);
     query(QStringLiteral("hol"));
-    QCOMPARE(widget<TLabel>("Label4")->text(), QStringLiteral("xol"));
+    QCOMPARE(m_forms->widget<TLabel>("Label4")->text(), QStringLiteral("xol"));
     QCOMPARE(Mix_Playing(-1), 1);
 }
 
@@ -151,10 +146,10 @@ void ChimeTest::badChimeFile()
     }
 
     // A first good query, so that there is an answer to keep.
-    auto *result = widget<TLabel>("Label4");
-    auto *edit = widget<QLineEdit>("Edit1");
-    auto *ok = widget<QToolButton>("SpeedButton2");
-    auto *player = widget<TMediaPlayer>("MediaPlayer1");
+    auto *result = m_forms->widget<TLabel>("Label4");
+    auto *edit = m_forms->widget<QLineEdit>("Edit1");
+    auto *ok = m_forms->widget<QToolButton>("SpeedButton2");
+    auto *player = m_forms->widget<TMediaPlayer>("MediaPlayer1");
     QVERIFY(result);
     QVERIFY(edit);
     QVERIFY(ok);
@@ -173,7 +168,7 @@ void ChimeTest::badChimeFile()
     // The window is as it was, and no chime is left open.
     QCOMPARE(edit->text(), QStringLiteral("havas"));
     QVERIFY(ok->isVisible());
-    QVERIFY(!widget<TLabel>("Label3")->isVisible());
+    QVERIFY(!m_forms->widget<TLabel>("Label3")->isVisible());
     QVERIFY(result->text().isEmpty());
     QVERIFY(!player->DeviceOpen());
     QCOMPARE(player->FileName(), QStringLiteral("notify.wav"));
@@ -196,7 +191,7 @@ void ChimeTest::badChimeFile()
 void ChimeTest::manyQueriesKeepOneChime()
 {
     putGoodChime();
-    auto *result = widget<TLabel>("Label4");
+    auto *result = m_forms->widget<TLabel>("Label4");
     QVERIFY(result);
     for (int i = 0; i < 300; ++i) {
         const bool hit = i % 2 == 0;
@@ -204,7 +199,7 @@ void ChimeTest::manyQueriesKeepOneChime()
         QCOMPARE(result->text(), hit ? QStringLiteral("xush") : QStringLiteral("So`rov topilmadi!"));
         QVERIFY(Mix_Playing(-1) <= 1);
     }
-    QVERIFY(widget<TMediaPlayer>("MediaPlayer1")->DeviceOpen());
+    QVERIFY(m_forms->widget<TMediaPlayer>("MediaPlayer1")->DeviceOpen());
 }
 
 void ChimeTest::programEndStopsTheChime()
@@ -230,8 +225,8 @@ void ChimeTest::noSoundOutput()
     QTRY_VERIFY(answerer.answered());
     QVERIFY2(answerer.text.contains(QLatin1String("notify.wav")), qPrintable(answerer.text));
     QVERIFY2(answerer.text.contains(QLatin1String("sound output")), qPrintable(answerer.text));
-    QCOMPARE(widget<QLineEdit>("Edit1")->text(), QStringLiteral("havas"));
-    QVERIFY(widget<TLabel>("Label4")->text().isEmpty());
+    QCOMPARE(m_forms->widget<QLineEdit>("Edit1")->text(), QStringLiteral("havas"));
+    QVERIFY(m_forms->widget<TLabel>("Label4")->text().isEmpty());
 }
 
 QTEST_MAIN(ChimeTest)

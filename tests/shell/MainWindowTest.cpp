@@ -59,11 +59,6 @@ private slots:
     void closeRequestEndsTheProgram();
 
 private:
-    template <typename T>
-    T *widget(const char *name)
-    {
-        return Form1->findChild<T *>(QLatin1String(name));
-    }
     void typeAndClickOk(const QString &typed);
     // Clicks the help button; `whileShown` runs once the help window is up,
     // and the help window is closed by its close box afterwards.
@@ -92,8 +87,8 @@ void MainWindowTest::cleanup()
 
 void MainWindowTest::typeAndClickOk(const QString &typed)
 {
-    auto *edit = widget<QLineEdit>("Edit1");
-    auto *ok = widget<QToolButton>("SpeedButton2");
+    auto *edit = m_forms->widget<QLineEdit>("Edit1");
+    auto *ok = m_forms->widget<QToolButton>("SpeedButton2");
     QVERIFY(edit);
     QVERIFY(ok);
     TypeText(edit, typed);
@@ -103,10 +98,10 @@ void MainWindowTest::typeAndClickOk(const QString &typed)
 
 void MainWindowTest::startState()
 {
-    auto *prompt = widget<TLabel>("Label3");
-    auto *edit = widget<QLineEdit>("Edit1");
-    auto *ok = widget<QToolButton>("SpeedButton2");
-    auto *result = widget<TLabel>("Label4");
+    auto *prompt = m_forms->widget<TLabel>("Label3");
+    auto *edit = m_forms->widget<QLineEdit>("Edit1");
+    auto *ok = m_forms->widget<QToolButton>("SpeedButton2");
+    auto *result = m_forms->widget<TLabel>("Label4");
     QVERIFY(prompt);
     QVERIFY(edit);
     QVERIFY(ok);
@@ -167,7 +162,7 @@ void MainWindowTest::layout()
     QFETCH(bool, italic);
     QFETCH(QColor, colour);
 
-    auto *control = widget<QWidget>(name.toLatin1().constData());
+    auto *control = m_forms->widget<QWidget>(name.toLatin1().constData());
     QVERIFY(control);
     control->ensurePolished();
     QCOMPARE(control->pos(), position);
@@ -192,13 +187,13 @@ void MainWindowTest::layout()
 void MainWindowTest::buttonsAnswerToTheMouseOnly()
 {
     for (const char *name : {"SpeedButton1", "SpeedButton2", "SpeedButton3"}) {
-        auto *button = widget<QToolButton>(name);
+        auto *button = m_forms->widget<QToolButton>(name);
         QVERIFY(button);
         QCOMPARE(button->focusPolicy(), Qt::NoFocus);
         QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
         QVERIFY2(button->autoRaise(), "flat: no face or border until the pointer is over it");
     }
-    auto *edit = widget<QLineEdit>("Edit1");
+    auto *edit = m_forms->widget<QLineEdit>("Edit1");
     QVERIFY(edit);
     // A click on the picture does not take the focus from the entry field either.
     QTest::mouseClick(Form1, Qt::LeftButton, {}, QPoint(200, 250));
@@ -240,9 +235,9 @@ void MainWindowTest::inputState()
     QFETCH(QTestEventList, events);
     QFETCH(bool, okShown);
 
-    auto *edit = widget<QLineEdit>("Edit1");
-    auto *prompt = widget<TLabel>("Label3");
-    auto *ok = widget<QToolButton>("SpeedButton2");
+    auto *edit = m_forms->widget<QLineEdit>("Edit1");
+    auto *prompt = m_forms->widget<TLabel>("Label3");
+    auto *ok = m_forms->widget<QToolButton>("SpeedButton2");
     QVERIFY(edit);
     QVERIFY(prompt);
     QVERIFY(ok);
@@ -277,8 +272,8 @@ void MainWindowTest::query()
 
     typeAndClickOk(typed);
 
-    auto *result = widget<TLabel>("Label4");
-    auto *edit = widget<QLineEdit>("Edit1");
+    auto *result = m_forms->widget<TLabel>("Label4");
+    auto *edit = m_forms->widget<QLineEdit>("Edit1");
     QVERIFY(result);
     QVERIFY(edit);
     QCOMPARE(result->text(), answer);
@@ -286,9 +281,9 @@ void MainWindowTest::query()
     QCOMPARE(result->size(), result->sizeHint());
     QVERIFY(edit->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), edit);
-    QVERIFY(widget<TLabel>("Label3")->isVisible());
-    QVERIFY(!widget<QToolButton>("SpeedButton2")->isVisible());
-    QVERIFY(widget<TMediaPlayer>("MediaPlayer1")->DeviceOpen());
+    QVERIFY(m_forms->widget<TLabel>("Label3")->isVisible());
+    QVERIFY(!m_forms->widget<QToolButton>("SpeedButton2")->isVisible());
+    QVERIFY(m_forms->widget<TMediaPlayer>("MediaPlayer1")->DeviceOpen());
 }
 
 void MainWindowTest::unusualTextIsNotFound_data()
@@ -311,8 +306,8 @@ void MainWindowTest::unusualTextIsNotFound()
 {
     QFETCH(QString, pasted);
 
-    auto *edit = widget<QLineEdit>("Edit1");
-    auto *ok = widget<QToolButton>("SpeedButton2");
+    auto *edit = m_forms->widget<QLineEdit>("Edit1");
+    auto *ok = m_forms->widget<QToolButton>("SpeedButton2");
     QVERIFY(edit);
     QVERIFY(ok);
     QApplication::clipboard()->setText(pasted);
@@ -321,7 +316,7 @@ void MainWindowTest::unusualTextIsNotFound()
     QVERIFY(ok->isVisible());
 
     QTest::mouseClick(ok, Qt::LeftButton);
-    QCOMPARE(widget<TLabel>("Label4")->text(), QStringLiteral("So`rov topilmadi!"));
+    QCOMPARE(m_forms->widget<TLabel>("Label4")->text(), QStringLiteral("So`rov topilmadi!"));
     QVERIFY(edit->text().isEmpty());
     QVERIFY(!ok->isVisible());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
@@ -330,12 +325,12 @@ void MainWindowTest::unusualTextIsNotFound()
 
 void MainWindowTest::answerStaysUntilTheNextQuery()
 {
-    auto *result = widget<TLabel>("Label4");
+    auto *result = m_forms->widget<TLabel>("Label4");
     QVERIFY(result);
     typeAndClickOk(QStringLiteral("xavas"));
-    QTest::keyClicks(widget<QLineEdit>("Edit1"), QStringLiteral("hol"));
+    QTest::keyClicks(m_forms->widget<QLineEdit>("Edit1"), QStringLiteral("hol"));
     QCOMPARE(result->text(), QStringLiteral("havas"));
-    QTest::mouseClick(widget<QToolButton>("SpeedButton2"), Qt::LeftButton);
+    QTest::mouseClick(m_forms->widget<QToolButton>("SpeedButton2"), Qt::LeftButton);
     QCOMPARE(result->text(), QStringLiteral("xol"));
 }
 
@@ -343,17 +338,17 @@ void MainWindowTest::sameWordTwice()
 {
     typeAndClickOk(QStringLiteral("duhovka"));
     typeAndClickOk(QStringLiteral("duhovka"));
-    QCOMPARE(widget<TLabel>("Label4")->text(), QStringLiteral("duxovka"));
+    QCOMPARE(m_forms->widget<TLabel>("Label4")->text(), QStringLiteral("duxovka"));
 }
 
 void MainWindowTest::clickWhereOkWasDoesNothing()
 {
     typeAndClickOk(QStringLiteral("havas"));
-    auto *ok = widget<QToolButton>("SpeedButton2");
+    auto *ok = m_forms->widget<QToolButton>("SpeedButton2");
     QSignalSpy clicks(ok, &QToolButton::clicked);
     QTest::mouseClick(Form1, Qt::LeftButton, {}, ok->geometry().center());
     QCOMPARE(clicks.count(), 0);
-    QCOMPARE(widget<TLabel>("Label4")->text(), QStringLiteral("havas"));
+    QCOMPARE(m_forms->widget<TLabel>("Label4")->text(), QStringLiteral("havas"));
 }
 
 void MainWindowTest::keysStartNothing_data()
@@ -369,12 +364,12 @@ void MainWindowTest::keysStartNothing_data()
 void MainWindowTest::keysStartNothing()
 {
     QFETCH(int, key);
-    auto *edit = widget<QLineEdit>("Edit1");
+    auto *edit = m_forms->widget<QLineEdit>("Edit1");
     QVERIFY(edit);
     QTest::keyClicks(edit, QStringLiteral("havas"));
     QTest::keyClick(edit, Qt::Key(key));
     QCOMPARE(edit->text(), QStringLiteral("havas"));
-    QVERIFY(widget<TLabel>("Label4")->text().isEmpty());
+    QVERIFY(m_forms->widget<TLabel>("Label4")->text().isEmpty());
     QVERIFY(Form2->isHidden());
     QCOMPARE(QApplication::focusWidget(), edit);
 }
@@ -382,7 +377,7 @@ void MainWindowTest::keysStartNothing()
 void MainWindowTest::longResultIsCutOffAtTheWindowEdge()
 {
     typeAndClickOk(QStringLiteral("har"));
-    auto *result = widget<TLabel>("Label4");
+    auto *result = m_forms->widget<TLabel>("Label4");
     QVERIFY(result);
     QCOMPARE(result->x(), 335);
     QVERIFY2(result->x() + result->width() > Form1->width(), "the label runs past the right edge");
@@ -407,7 +402,7 @@ void MainWindowTest::textsAreAccessible()
     QFETCH(QString, name);
     QFETCH(QString, text);
     typeAndClickOk(QStringLiteral("xayrixox"));
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget<QWidget>(name.toLatin1().constData()));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(m_forms->widget<QWidget>(name.toLatin1().constData()));
     QVERIFY(accessible);
     QCOMPARE(accessible->text(QAccessible::Name), text);
 }
@@ -426,7 +421,7 @@ void MainWindowTest::showHelp(const std::function<void()> &whileShown)
         Form2->windowHandle()->close();
     });
     poll.start();
-    QTest::mouseClick(widget<QToolButton>("SpeedButton3"), Qt::LeftButton);
+    QTest::mouseClick(m_forms->widget<QToolButton>("SpeedButton3"), Qt::LeftButton);
     QVERIFY2(ran, "the help window was shown and closed while the click was handled");
     QVERIFY(Form2->isHidden());
 }
@@ -479,26 +474,26 @@ void MainWindowTest::helpText()
 
 void MainWindowTest::helpIsModal()
 {
-    auto *edit = widget<QLineEdit>("Edit1");
+    auto *edit = m_forms->widget<QLineEdit>("Edit1");
     QVERIFY(edit);
     QTest::keyClicks(edit, QStringLiteral("havas"));
 
     QPoint shownAt;
     bool mainWindowBlocked = false;
-    QSignalSpy okClicks(widget<QToolButton>("SpeedButton2"), &QToolButton::clicked);
+    QSignalSpy okClicks(m_forms->widget<QToolButton>("SpeedButton2"), &QToolButton::clicked);
     showHelp([&] {
         shownAt = Form2->frameGeometry().topLeft();
         mainWindowBlocked = !Form1->isEnabled() || QApplication::activeModalWidget() == Form2;
         // Input aimed at the main window does not reach its handlers.
         QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
-                          widget<QToolButton>("SpeedButton2")->geometry().center());
+                          m_forms->widget<QToolButton>("SpeedButton2")->geometry().center());
         QTest::keyClick(Form1->windowHandle(), Qt::Key_X);
     });
     QCOMPARE(shownAt, QPoint(300, 254));
     QVERIFY(mainWindowBlocked);
     QCOMPARE(okClicks.count(), 0);
     QCOMPARE(edit->text(), QStringLiteral("havas"));
-    QVERIFY(widget<TLabel>("Label4")->text().isEmpty());
+    QVERIFY(m_forms->widget<TLabel>("Label4")->text().isEmpty());
 }
 
 void MainWindowTest::helpIgnoresKeys_data()
@@ -560,7 +555,7 @@ void MainWindowTest::helpKeepsPlaceAndScroll()
 void MainWindowTest::mainWindowUnchangedAfterHelp()
 {
     typeAndClickOk(QStringLiteral("hol"));
-    auto *edit = widget<QLineEdit>("Edit1");
+    auto *edit = m_forms->widget<QLineEdit>("Edit1");
     QTest::keyClicks(edit, QStringLiteral("hav"));
     showHelp([] {});
     QVERIFY(Form1->isEnabled());
@@ -569,9 +564,9 @@ void MainWindowTest::mainWindowUnchangedAfterHelp()
     Form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     QCOMPARE(edit->text(), QStringLiteral("hav"));
-    QCOMPARE(widget<TLabel>("Label4")->text(), QStringLiteral("xol"));
-    QVERIFY(widget<QToolButton>("SpeedButton2")->isVisible());
-    QVERIFY(!widget<TLabel>("Label3")->isVisible());
+    QCOMPARE(m_forms->widget<TLabel>("Label4")->text(), QStringLiteral("xol"));
+    QVERIFY(m_forms->widget<QToolButton>("SpeedButton2")->isVisible());
+    QVERIFY(!m_forms->widget<TLabel>("Label3")->isVisible());
     QCOMPARE(QApplication::focusWidget(), edit);
 }
 
@@ -590,7 +585,7 @@ static int runEventLoopAround(const std::function<void()> &action)
 
 void MainWindowTest::exitButtonEndsTheProgram()
 {
-    auto *exit = widget<QToolButton>("SpeedButton1");
+    auto *exit = m_forms->widget<QToolButton>("SpeedButton1");
     QVERIFY(exit);
     QCOMPARE(runEventLoopAround([exit] { QTest::mouseClick(exit, Qt::LeftButton); }), 0);
     QVERIFY(!Form1->isVisible());
