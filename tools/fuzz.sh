@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-tools/ensure-packages.sh build run test
+tools/ensure-packages.sh build run fuzz
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target lookup_fuzzer jpeg_fuzzer
