@@ -5,7 +5,7 @@ Types with real key events and clicks with the real pointer (xdotool), reads
 what the windows show through the desktop's accessibility interface (AT-SPI),
 and keeps screenshots in the artifacts folder.
 
-Run inside its own session bus: dbus-run-session -- e2e_test.py PROGRAM ARTIFACTS
+Run it through run_e2e.sh, which gives it a session bus of its own.
 """
 import os
 import shutil
@@ -52,8 +52,7 @@ class XSession:
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
             self.display = ':' + pipe.readline().strip()
-        self.runtime_dir = tempfile.mkdtemp()  # private to this session, as a desktop's would be
-        self.env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime_dir)
+        self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop('QT_QPA_PLATFORM', None)
         self.wm = subprocess.Popen(['openbox'], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(self.wm_ready, 'the window manager')
@@ -114,7 +113,6 @@ class XSession:
         for process in (self.wm, self.xvfb):
             process.terminate()
             process.wait(timeout=10)
-        shutil.rmtree(self.runtime_dir, ignore_errors=True)
 
 
 class Accessible:

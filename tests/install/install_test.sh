@@ -25,5 +25,5 @@ bash "$source/tests/install/check_hardening.sh" "$prefix/bin/lumvarda"
 if [[ -e /usr/local/share/lumvarda/notify.wav || -e /usr/share/lumvarda/notify.wav ]]; then
     echo "note: a system-wide copy of the chime exists, so finding the installed one is not proven here"
 fi
-dbus-run-session -- /usr/bin/python3 "$source/tests/e2e/e2e_test.py" "$prefix/bin/lumvarda" \
+bash "$source/tests/e2e/run_e2e.sh" "$prefix/bin/lumvarda" \
     "$build/artifacts/installed" EndToEnd.test_a_query_the_help_window_and_exit

@@ -119,7 +119,7 @@ void MainWindowTest::startState()
     QVERIFY(prompt->isVisible());
     QCOMPARE(prompt->text(), QStringLiteral("So'z kiriting:"));
     QVERIFY(edit->text().isEmpty());
-    QCOMPARE(QApplication::focusWidget(), edit);
+    QTRY_COMPARE(QApplication::focusWidget(), edit); // focus follows activation, which is asynchronous
     QVERIFY(!ok->isVisible());
     QVERIFY(result->text().isEmpty());
     QVERIFY(Form2->isHidden());
@@ -567,7 +567,7 @@ void MainWindowTest::mainWindowUnchangedAfterHelp()
     QCOMPARE(m_forms->widget<TLabel>("Label4")->text(), QStringLiteral("xol"));
     QVERIFY(m_forms->widget<QToolButton>("SpeedButton2")->isVisible());
     QVERIFY(!m_forms->widget<TLabel>("Label3")->isVisible());
-    QCOMPARE(QApplication::focusWidget(), edit);
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
 }
 
 // Runs the application's event loop as start-up does, does `action` in it and
