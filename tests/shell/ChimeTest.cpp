@@ -31,6 +31,7 @@ private slots:
     void newQueryCutsTheOldChimeOff();
     void badChimeFile_data();
     void badChimeFile();
+    void chimeThatDoesNotPlayIsNoError();
     void manyQueriesKeepOneChime();
     void programEndStopsTheChime();
     void noSoundOutput();
@@ -186,6 +187,22 @@ void ChimeTest::badChimeFile()
     QCOMPARE(result->text(), QStringLiteral("havas"));
     QVERIFY(edit->text().isEmpty());
     QVERIFY(player->DeviceOpen());
+}
+
+void ChimeTest::chimeThatDoesNotPlayIsNoError()
+{
+    putGoodChime();
+    query(QStringLiteral("xavas")); // opens the sound output
+    const int channels = Mix_AllocateChannels(0); // no channel to play on: the next play fails
+    query(QStringLiteral("hol"));
+    Mix_AllocateChannels(channels);
+
+    auto *player = m_forms->widget<TMediaPlayer>("MediaPlayer1");
+    QCOMPARE(m_forms->widget<TLabel>("Label4")->text(), QStringLiteral("xol"));
+    QVERIFY(player->DeviceOpen());
+    QVERIFY2(!player->LastError().isEmpty(), "the failed play is kept");
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(Mix_Playing(-1), 0);
 }
 
 void ChimeTest::manyQueriesKeepOneChime()
