@@ -44,7 +44,6 @@ public:
 
     // Where a relative FileName is looked for, in order. By default: the
     // working directory, the program's directory, the installed data directory.
-    QStringList SearchDirectories() const { return m_searchDirectories; }
     void setSearchDirectories(const QStringList &directories) { m_searchDirectories = directories; }
     static QStringList DefaultSearchDirectories();
 
