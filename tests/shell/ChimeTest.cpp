@@ -146,7 +146,7 @@ void ChimeTest::badChimeFile()
         }
     }
 
-    // A first good query, so that there is an answer to keep.
+    // The first query fails: the window must stay as it was, with no answer yet.
     auto *result = m_forms->widget<TLabel>("Label4");
     auto *edit = m_forms->widget<QLineEdit>("Edit1");
     auto *ok = m_forms->widget<QToolButton>("SpeedButton2");
