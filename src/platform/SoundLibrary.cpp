@@ -42,11 +42,12 @@ SoundLibrary LoadSoundLibrary()
     lookUp(sdl, "SDL_GetError", library.GetError);
     lookUp(sdl, "SDL_ClearError", library.ClearError);
     lookUp(sdl, "SDL_SetHint", library.SetHint);
+    lookUp(sdl, "SDL_RWFromFP", library.RWFromFP);
     lookUp(mixer, "Mix_OpenAudio", library.OpenAudio);
     lookUp(mixer, "Mix_CloseAudio", library.CloseAudio);
-    lookUp(mixer, "Mix_LoadWAV", library.LoadWAV);
-    lookUp(mixer, "Mix_FreeChunk", library.FreeChunk);
-    lookUp(mixer, "Mix_PlayChannel", library.PlayChannel);
-    lookUp(mixer, "Mix_HaltChannel", library.HaltChannel);
+    lookUp(mixer, "Mix_LoadMUSType_RW", library.LoadMUSType_RW);
+    lookUp(mixer, "Mix_FreeMusic", library.FreeMusic);
+    lookUp(mixer, "Mix_PlayMusic", library.PlayMusic);
+    lookUp(mixer, "Mix_HaltMusic", library.HaltMusic);
     return library;
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "SoundLibrary.h"
+#include "WaveFile.h"
 
 namespace {
 
@@ -17,6 +18,12 @@ QString sdlError(const SoundLibrary &sound)
 [[noreturn]] void failOpen(const QString &file, const QString &cause)
 {
     throw EMCIDeviceError(QStringLiteral("Cannot open the sound \"%1\": %2").arg(file, cause).toStdString());
+}
+
+// The file is fine then; what is missing is the device.
+[[noreturn]] void failNoSoundOutput(const QString &cause)
+{
+    throw EMCIDeviceError(QStringLiteral("No sound output is available (%1)").arg(cause).toStdString());
 }
 
 } // namespace
@@ -51,17 +58,24 @@ QStringList TMediaPlayer::DefaultSearchDirectories()
     return directories;
 }
 
-QString TMediaPlayer::resolveFileName() const
+FileDescriptor TMediaPlayer::openFile(QString &path) const
 {
-    if (QDir::isAbsolutePath(m_fileName))
-        return m_fileName;
-    for (const QString &directory : m_searchDirectories) {
-        const QString candidate = QDir(directory).filePath(m_fileName);
-        if (QFileInfo::exists(candidate))
-            return candidate;
+    const QStringList directories = QDir::isAbsolutePath(m_fileName) ? QStringList{QString()} : m_searchDirectories;
+    for (const QString &directory : directories) {
+        const QString candidate = directory.isEmpty() ? m_fileName : QDir(directory).filePath(m_fileName);
+        path = QFileInfo(candidate).absoluteFilePath();
+        // An entry that is there but cannot be used is reported as such: a
+        // copy further down the search would hide what is wrong with it.
+        try {
+            FileDescriptor file = OpenRegularFile(QFile::encodeName(candidate).toStdString());
+            if (file.valid())
+                return file;
+        } catch (const WaveFileError &error) {
+            failOpen(path, QString::fromUtf8(error.what()));
+        }
     }
     QStringList searched;
-    for (const QString &directory : m_searchDirectories)
+    for (const QString &directory : directories)
         searched << QDir(directory).absolutePath();
     searched.removeDuplicates();
     failOpen(m_fileName, QStringLiteral("there is no such file in %1").arg(searched.join(QStringLiteral(", "))));
@@ -75,7 +89,7 @@ void TMediaPlayer::openSoundOutput()
         try {
             m_sound = std::make_unique<const SoundLibrary>(LoadSoundLibrary());
         } catch (const SoundLibraryError &error) {
-            failOpen(m_fileName, QStringLiteral("no sound output: ") + QString::fromUtf8(error.what()));
+            failNoSoundOutput(QString::fromUtf8(error.what()));
         }
     }
     const SoundLibrary &sound = *m_sound;
@@ -83,55 +97,44 @@ void TMediaPlayer::openSoundOutput()
     // no longer end when the session asks it to.
     sound.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (sound.InitSubSystem(SDL_INIT_AUDIO) != 0)
-        failOpen(m_fileName, QStringLiteral("no sound output: ") + sdlError(sound));
+        failNoSoundOutput(sdlError(sound));
     // A small buffer keeps the delay between the click and the sound short.
     if (sound.OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         const QString cause = sdlError(sound);
         sound.QuitSubSystem(SDL_INIT_AUDIO);
-        failOpen(m_fileName, QStringLiteral("no sound output: ") + cause);
+        failNoSoundOutput(cause);
     }
     m_soundOutputOpen = true;
 }
 
 void TMediaPlayer::Close() noexcept
 {
-    if (m_chunk == nullptr)
+    if (m_music == nullptr)
         return;
-    if (m_channel >= 0)
-        m_sound->HaltChannel(m_channel);
-    m_sound->FreeChunk(m_chunk);
-    m_chunk = nullptr;
-    m_channel = -1;
+    m_sound->HaltMusic();
+    m_sound->FreeMusic(m_music);
+    m_music = nullptr;
 }
 
 void TMediaPlayer::Open()
 {
     Close();
-    const QString path = resolveFileName();
-    const QFileInfo info(path);
-    if (info.isDir())
-        failOpen(path, QStringLiteral("it is a folder, not a sound file"));
-    // Only a regular file: opening a pipe or a device would block the window.
-    if (!info.isFile())
-        failOpen(path, QStringLiteral("it is not a regular file"));
-    if (!info.isReadable())
-        failOpen(path, QStringLiteral("the file cannot be read"));
-
-    openSoundOutput();
-    // A cut-off wave file is a damaged file, not a shorter sound.
-    m_sound->SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
-    m_sound->ClearError();
-    m_chunk = m_sound->LoadWAV(QFile::encodeName(path).constData());
-    if (m_chunk == nullptr)
-        failOpen(path, sdlError(*m_sound));
+    QString path;
+    FileDescriptor file = openFile(path);
+    try {
+        CheckWaveLayout(file.get());
+        openSoundOutput();
+        m_music = LoadWaveStream(*m_sound, std::move(file));
+    } catch (const WaveFileError &error) {
+        failOpen(path, QString::fromUtf8(error.what()));
+    }
 }
 
 void TMediaPlayer::Play()
 {
-    if (m_chunk == nullptr) {
+    if (m_music == nullptr) {
         m_lastError = QStringLiteral("no sound is open");
         return;
     }
-    m_channel = m_sound->PlayChannel(-1, m_chunk, 0);
-    m_lastError = m_channel < 0 ? sdlError(*m_sound) : QString();
+    m_lastError = m_sound->PlayMusic(m_music, 1) != 0 ? sdlError(*m_sound) : QString();
 }

@@ -7,8 +7,10 @@
 #include <memory>
 #include <stdexcept>
 
-struct Mix_Chunk;
+// As SDL_mixer declares it.
+typedef struct _Mix_Music Mix_Music;
 struct SoundLibrary;
+class FileDescriptor;
 
 // The failure of an open: the message names the file and the cause.
 class EMCIDeviceError : public std::runtime_error {
@@ -16,10 +18,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A hidden player for one short sound at a time, over SDL2_mixer.
+// A hidden player for one wave sound at a time, over SDL2_mixer.
 // The sound library and output are loaded and opened by the first Open and
-// kept until the player is destroyed; the file is read and decoded anew by
-// every Open.
+// kept until the player is destroyed. Every Open opens the file anew, once,
+// and checks it; the sound is then streamed from that open file as it plays.
 class TMediaPlayer : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString FileName READ FileName WRITE setFileName)
@@ -39,7 +41,7 @@ public:
     // to start is kept in LastError() and not reported.
     void Play();
 
-    bool DeviceOpen() const { return m_chunk != nullptr; }
+    bool DeviceOpen() const { return m_music != nullptr; }
     QString LastError() const { return m_lastError; }
 
     // Where a relative FileName is looked for, in order. By default: the
@@ -48,14 +50,13 @@ public:
     static QStringList DefaultSearchDirectories();
 
 private:
-    QString resolveFileName() const;
+    FileDescriptor openFile(QString &path) const;
     void openSoundOutput();
 
     QString m_fileName;
     QString m_lastError;
     QStringList m_searchDirectories = DefaultSearchDirectories();
     std::unique_ptr<const SoundLibrary> m_sound; // loaded with the sound output
-    Mix_Chunk *m_chunk = nullptr;
-    int m_channel = -1;
+    Mix_Music *m_music = nullptr;
     bool m_soundOutputOpen = false;
 };
