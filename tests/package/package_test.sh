@@ -10,6 +10,7 @@ source=$2
 version=$3
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+fail() { echo "$*"; exit 1; }
 
 if ! cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1; then
     cat "$out/cpack.log"
@@ -21,19 +22,17 @@ test -f "$deb" || { echo "no $deb; cpack made: $(ls "$out")"; exit 1; }
 # Running as root (as CI does) only adds a note on stderr.
 lintian --fail-on error,warning "$deb" 2> >(grep -v 'running with root privileges' >&2)
 
-fail() { echo "$*"; exit 1; }
-
 # Every file with its mode and owner; directories follow from them.
-app=share/icons/hicolor
+icons=share/icons/hicolor
 expected=$(sort <<END
 -rwxr-xr-x root/root ./usr/bin/lumvarda
 -rw-r--r-- root/root ./usr/share/applications/org.lumvarda.Lumvarda.desktop
 -rw-r--r-- root/root ./usr/share/doc/lumvarda/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/lumvarda/copyright
 $(for size in 16 22 24 32 48 64 128 256; do
-    echo "-rw-r--r-- root/root ./usr/$app/${size}x${size}/apps/org.lumvarda.Lumvarda.png"
+    echo "-rw-r--r-- root/root ./usr/$icons/${size}x${size}/apps/org.lumvarda.Lumvarda.png"
 done)
--rw-r--r-- root/root ./usr/$app/scalable/apps/org.lumvarda.Lumvarda.svg
+-rw-r--r-- root/root ./usr/$icons/scalable/apps/org.lumvarda.Lumvarda.svg
 -rw-r--r-- root/root ./usr/share/lumvarda/notify.wav
 -rw-r--r-- root/root ./usr/share/man/man1/lumvarda.1.gz
 -rw-r--r-- root/root ./usr/share/metainfo/org.lumvarda.Lumvarda.metainfo.xml
