@@ -5,6 +5,52 @@ file(STRINGS ${PROJECT_SOURCE_DIR}/tools/packages.txt run_packages REGEX "^run:"
 string(REGEX REPLACE "^run: *" "" run_packages "${run_packages}")
 string(REGEX REPLACE " +" ", " run_packages "${run_packages}")
 
+# The documentation as Debian lays it out: the licence in the machine-readable
+# copyright format (the MIT licence is called Expat there), the changelog and
+# the manual page, compressed with gzip -9n.
+set(docdir ${CMAKE_INSTALL_DATADIR}/doc/lumvarda)
+
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" unused "${licence}")
+set(copyright_holders "${CMAKE_MATCH_1}")
+string(FIND "${licence}" "Permission is hereby granted" licence_start)
+string(SUBSTRING "${licence}" ${licence_start} -1 licence_text)
+string(STRIP "${licence_text}" licence_text)
+string(REPLACE "\n\n" "\n.\n" licence_text "${licence_text}")
+string(REPLACE "\n" "\n " licence_text " ${licence_text}")
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/doc/copyright @ONLY CONTENT "\
+Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: ${PROJECT_NAME}
+Source: ${PROJECT_HOMEPAGE_URL}
+
+Files: *
+Copyright: ${copyright_holders}
+License: Expat
+${licence_text}
+")
+install(FILES ${PROJECT_BINARY_DIR}/doc/copyright DESTINATION ${docdir})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/cmake/debian-changelog)
+
+# The changelog's latest entry names the version being packaged.
+file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/debian-changelog changelog_top LIMIT_COUNT 1)
+if(NOT changelog_top MATCHES "^lumvarda \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "cmake/debian-changelog starts with \"${changelog_top}\", not version ${PROJECT_VERSION}")
+endif()
+
+# lumvarda_install_gzipped(SOURCE NAME DESTINATION)
+function(lumvarda_install_gzipped source name destination)
+    set(copy ${PROJECT_BINARY_DIR}/doc/${name})
+    add_custom_command(OUTPUT ${copy}.gz
+        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
+        COMMAND gzip -9nf ${copy}
+        DEPENDS ${source} VERBATIM)
+    add_custom_target(${name}_gz ALL DEPENDS ${copy}.gz)
+    install(FILES ${copy}.gz DESTINATION ${destination})
+endfunction()
+lumvarda_install_gzipped(${PROJECT_SOURCE_DIR}/cmake/debian-changelog changelog ${docdir})
+lumvarda_install_gzipped(${PROJECT_SOURCE_DIR}/resources/lumvarda.1 lumvarda.1 ${CMAKE_INSTALL_MANDIR}/man1)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lumvarda)
 set(CPACK_PACKAGE_VENDOR "The Lumvarda developers")

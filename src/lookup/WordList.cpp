@@ -263,20 +263,9 @@ constexpr auto Rows = [] {
     return rows;
 }();
 
-// --- Invariants of the list. A slip in the table above fails the build here. ---
-
-constexpr std::size_t rowsWithSpellings(std::size_t count)
-{
-    return static_cast<std::size_t>(
-        std::ranges::count_if(Entries, [count](std::string_view e) { return spellingCount(e) == count; }));
-}
-
-constexpr std::size_t twoSpellingRowsYielding(char decisive)
-{
-    return static_cast<std::size_t>(std::ranges::count_if(Entries, [decisive](std::string_view e) {
-        return decisiveCount(e) == 1 && std::ranges::count(e, decisive) == 1;
-    }));
-}
+// --- Rules of the list. A table that breaks one does not build. ---
+// (The published counts and the table's fingerprint are checked by the lookup
+// test, which can print what it finds.)
 
 constexpr bool onlyListCharacters()
 {
@@ -310,13 +299,11 @@ constexpr bool noteRowsMatchTheirEntries()
     return std::ranges::count_if(Entries, isNoteEntry) == std::ssize(NoteRows);
 }
 
-constexpr std::uint64_t FnvOffset = 0xcbf29ce484222325ULL;
-constexpr std::uint64_t FnvPrime = 0x100000001b3ULL;
-
-constexpr std::uint64_t fnv1a(std::string_view text, std::uint64_t hash = FnvOffset)
+constexpr std::uint64_t fnv1a(std::string_view text)
 {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
     for (char c : text)
-        hash = (hash ^ static_cast<unsigned char>(c)) * FnvPrime;
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
     return hash;
 }
 
@@ -352,30 +339,12 @@ constexpr bool everyResultIsAcceptedOrANote()
     return true;
 }
 
-// FNV-1a over the entries joined by newlines: pins the table letter for letter.
-constexpr std::uint64_t tableFingerprint()
-{
-    std::uint64_t hash = FnvOffset;
-    for (std::size_t r = 0; r < RowCount; ++r)
-        hash = fnv1a(Entries[r], r == 0 ? hash : fnv1a("\n", hash));
-    return hash;
-}
-
-static_assert(RowCount == 982);
-static_assert(rowsWithSpellings(1) == 4);
-static_assert(rowsWithSpellings(2) == 956);
-static_assert(rowsWithSpellings(4) == 20);
-static_assert(rowsWithSpellings(8) == 2);
-static_assert(SpellingTotal == 2012);
-static_assert(std::ranges::max(Spellings, {}, &std::string_view::size).size() == LongestSpelling);
-static_assert(twoSpellingRowsYielding('H') == 543);
-static_assert(twoSpellingRowsYielding('X') == 413);
-static_assert(Entries[0] == "duXovka" && Entries[RowCount - 1] == "Xo`r");
-static_assert(onlyListCharacters());
-static_assert(noteRowsMatchTheirEntries());
-static_assert(spellingsAreDistinct());
-static_assert(everyResultIsAcceptedOrANote());
-static_assert(tableFingerprint() == 0xefe1668e9b362d60ULL, "the table differs from the published list");
+static_assert(onlyListCharacters(), "a character the list does not use");
+static_assert(noteRowsMatchTheirEntries(), "the note rows do not match their entries");
+static_assert(spellingsAreDistinct(), "a spelling is accepted by two rows");
+static_assert(everyResultIsAcceptedOrANote(), "a result text is not one of its row's spellings");
+static_assert(std::ranges::max(Spellings, {}, &std::string_view::size).size() == 14,
+              "the longest spelling is \"xo`jasizlarcha\", 14 bytes");
 
 } // namespace
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <string_view>
@@ -95,6 +98,85 @@ TEST(LookUpWord, RejectsWhatNoRowHolds)
         {longText, ""}, {nulInside, ""}, {nulAfter, ""},
         {"hav", ""}, {"havass", ""}, {"hirsh", ""},
     });
+}
+
+// The scan itself, over a list of three rows in which two rows accept "xol".
+TEST(LookUpWord, TheLastAcceptingRowGivesTheAnswer)
+{
+    constexpr std::string_view first[] = {"hol", "xol"};
+    constexpr std::string_view second[] = {"oh", "ox"};
+    constexpr std::string_view third[] = {"xol"};
+    const WordListRow rows[] = {{first, "xol"}, {second, "oh"}, {third, "xol (the third row)"}};
+
+    const std::vector<Case> cases = {
+        {"xol", "xol (the third row)"}, // accepted by the first and the last row
+        {"hol", "xol"},                 // later rows that do not accept leave the answer alone
+        {"ox", "oh"},
+        {"oh", "oh"},
+        {"ha", ""},
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "query \"" << c.query << "\"");
+        EXPECT_EQ(LookUpWord(c.query, rows), c.expected);
+    }
+    EXPECT_EQ(LookUpWord("xol", std::span<const WordListRow>()), "");
+}
+
+// The published figures of the list. A slip in the table that keeps to the
+// list's rules (a letter changed, a row lost or written twice) shows here.
+TEST(WordList, HasThePublishedCounts)
+{
+    std::map<std::size_t, std::size_t> rowsBySpellingCount;
+    std::map<char, std::size_t> twoSpellingRowsByResultLetter;
+    std::size_t spellings = 0;
+    for (const WordListRow &row : WordList) {
+        const auto accepted = row.AcceptedSpellings;
+        ++rowsBySpellingCount[accepted.size()];
+        spellings += accepted.size();
+        if (accepted.size() == 2) {
+            // The one place where the two spellings differ; a note row's result starts with its word.
+            const auto decisive = std::ranges::mismatch(accepted[0], accepted[1]).in1 - accepted[0].begin();
+            ++twoSpellingRowsByResultLetter[row.ResultText.at(static_cast<std::size_t>(decisive))];
+        }
+    }
+    EXPECT_EQ(WordList.size(), 982U);
+    EXPECT_EQ(rowsBySpellingCount, (std::map<std::size_t, std::size_t>{{1, 4}, {2, 956}, {4, 20}, {8, 2}}));
+    EXPECT_EQ(twoSpellingRowsByResultLetter, (std::map<char, std::size_t>{{'h', 543}, {'x', 413}}));
+    EXPECT_EQ(spellings, 2012U);
+    ASSERT_FALSE(WordList.empty());
+    EXPECT_EQ(WordList.front().ResultText, "duxovka");
+    EXPECT_EQ(WordList.back().ResultText, "xo`r");
+}
+
+// FNV-1a over every row in list order: its spellings (sorted, as their order
+// in the row does not matter) and its result. Pins the table letter for letter.
+std::string fingerprint(std::span<const WordListRow> list)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    const auto add = [&hash](std::string_view text) {
+        for (char c : text)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    };
+    for (const WordListRow &row : list) {
+        std::vector<std::string_view> spellings(row.AcceptedSpellings.begin(), row.AcceptedSpellings.end());
+        std::ranges::sort(spellings);
+        for (std::string_view spelling : spellings) {
+            add(spelling);
+            add(",");
+        }
+        add("=");
+        add(row.ResultText);
+        add("\n");
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+TEST(WordList, IsThePublishedListLetterForLetter)
+{
+    EXPECT_EQ(fingerprint(WordList), "2d5a716b46dfe92a");
 }
 
 // The whole list against a model built from its own rows: every spelling
