@@ -1,6 +1,5 @@
 #include "TMediaPlayer.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -33,22 +32,6 @@ TMediaPlayer::~TMediaPlayer()
         m_sound->CloseAudio();
         m_sound->QuitSubSystem(SDL_INIT_AUDIO);
     }
-}
-
-QStringList TMediaPlayer::DefaultSearchDirectories()
-{
-    // The working directory is named as such, not resolved now: it may change.
-    QStringList directories{QStringLiteral(".")};
-    if (QCoreApplication::instance() != nullptr) {
-        const QDir programDirectory(QCoreApplication::applicationDirPath());
-        directories << programDirectory.path();
-        // Found relative to the program first, so that a copy installed under
-        // any prefix finds its own data.
-        directories << QDir::cleanPath(programDirectory.filePath(QStringLiteral(LUMVARDA_DATADIR_FROM_BINDIR)));
-    }
-    directories << QStringLiteral(LUMVARDA_DATADIR);
-    directories.removeDuplicates();
-    return directories;
 }
 
 QString TMediaPlayer::resolveFileName() const

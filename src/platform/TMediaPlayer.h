@@ -42,10 +42,8 @@ public:
     bool DeviceOpen() const { return m_chunk != nullptr; }
     QString LastError() const { return m_lastError; }
 
-    // Where a relative FileName is looked for, in order. By default: the
-    // working directory, the program's directory, the installed data directory.
+    // Where a relative FileName is looked for, in order; start-up gives them.
     void setSearchDirectories(const QStringList &directories) { m_searchDirectories = directories; }
-    static QStringList DefaultSearchDirectories();
 
 private:
     QString resolveFileName() const;
@@ -53,7 +51,7 @@ private:
 
     QString m_fileName;
     QString m_lastError;
-    QStringList m_searchDirectories = DefaultSearchDirectories();
+    QStringList m_searchDirectories;
     std::unique_ptr<const SoundLibrary> m_sound; // loaded with the sound output
     Mix_Chunk *m_chunk = nullptr;
     int m_channel = -1;

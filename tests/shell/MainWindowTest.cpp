@@ -1,5 +1,6 @@
 #include "MessageBoxAnswerer.h"
 #include "StartedForms.h"
+#include "Startup.h"
 #include "TLabel.h"
 #include "TMediaPlayer.h"
 #include "Unit1.h"
@@ -8,8 +9,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
@@ -20,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -47,6 +51,8 @@ private slots:
     void longResultIsCutOffAtTheWindowEdge();
     void textsAreAccessible_data();
     void textsAreAccessible();
+    void chimeIsLookedForInTheWorkingDirectoryFirst_data();
+    void chimeIsLookedForInTheWorkingDirectoryFirst();
 
     void helpText();
     void helpIsModal();
@@ -405,6 +411,55 @@ void MainWindowTest::textsAreAccessible()
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(m_forms->widget<QWidget>(name.toLatin1().constData()));
     QVERIFY(accessible);
     QCOMPARE(accessible->text(QAccessible::Name), text);
+}
+
+void MainWindowTest::chimeIsLookedForInTheWorkingDirectoryFirst_data()
+{
+    // What "notify.wav" is in each folder: a sound, a damaged file, or none.
+    QTest::addColumn<QString>("inWorkingDirectory");
+    QTest::addColumn<QString>("besideTheProgram");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("working directory wins") << "sound" << "damaged" << false;
+    QTest::newRow("working directory wins, damaged") << "damaged" << "sound" << true;
+    QTest::newRow("beside the program next") << "" << "sound" << false;
+}
+
+void MainWindowTest::chimeIsLookedForInTheWorkingDirectoryFirst()
+{
+    QFETCH(QString, inWorkingDirectory);
+    QFETCH(QString, besideTheProgram);
+    QFETCH(bool, reported);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString workingDirectory = root.filePath(QStringLiteral("work"));
+    const QString programDirectory = root.filePath(QStringLiteral("bin"));
+    for (const auto &[folder, content] : {std::pair{workingDirectory, inWorkingDirectory},
+                                          std::pair{programDirectory, besideTheProgram}}) {
+        QVERIFY(QDir().mkpath(folder));
+        const QString chime = QDir(folder).filePath(QStringLiteral("notify.wav"));
+        if (content == QLatin1String("sound"))
+            QVERIFY(QFile::copy(QStringLiteral(LUMVARDA_CHIME_FILE), chime));
+        if (content == QLatin1String("damaged")) {
+            QFile damaged(chime);
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            QVERIFY(damaged.write("not a wave file") > 0);
+        }
+    }
+    const QString previousWorkingDirectory = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(workingDirectory));
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(previousWorkingDirectory); });
+
+    m_forms.reset();
+    m_forms = std::make_unique<StartedForms>(ChimeDirectories(programDirectory));
+    QVERIFY(m_forms->active());
+    MessageBoxAnswerer answerer;
+    answerer.arm();
+    typeAndClickOk(QStringLiteral("xavas"));
+    // A report while a sound lies beside the program: the damaged file of the
+    // working directory was the one taken.
+    QCOMPARE(answerer.answered(), reported);
+    QCOMPARE(m_forms->widget<TLabel>("Label4")->text(), reported ? QString() : QStringLiteral("havas"));
 }
 
 void MainWindowTest::showHelp(const std::function<void()> &whileShown)
