@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -51,6 +52,7 @@ private slots:
     void longResultIsCutOffAtTheWindowEdge();
     void textsAreAccessible_data();
     void textsAreAccessible();
+    void errorReportLooksLikeThePlatformsOwn();
     void chimeIsLookedForInTheWorkingDirectoryFirst_data();
     void chimeIsLookedForInTheWorkingDirectoryFirst();
 
@@ -411,6 +413,29 @@ void MainWindowTest::textsAreAccessible()
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(m_forms->widget<QWidget>(name.toLatin1().constData()));
     QVERIFY(accessible);
     QCOMPARE(accessible->text(QAccessible::Name), text);
+}
+
+void MainWindowTest::errorReportLooksLikeThePlatformsOwn()
+{
+    QTemporaryDir noChime;
+    QVERIFY(noChime.isValid());
+    m_forms.reset();
+    m_forms = std::make_unique<StartedForms>(noChime.path());
+    QVERIFY(m_forms->active());
+    MessageBoxAnswerer answerer;
+    answerer.arm();
+    typeAndClickOk(QStringLiteral("xavas"));
+    QVERIFY(answerer.answered());
+    QCOMPARE(answerer.icon, QMessageBox::Critical);
+    QCOMPARE(answerer.buttonCount, 1);
+    QCOMPARE(answerer.title, QCoreApplication::applicationName());
+    QCOMPARE(answerer.parent, Form1);
+    QVERIFY(answerer.modality != Qt::NonModal);
+    // Not the window's own 11 px font: the text of the platform's message box.
+    const QFontInfo shown(answerer.textFont);
+    const QFontInfo platform(QApplication::font("QMessageBox"));
+    QCOMPARE(shown.family(), platform.family());
+    QCOMPARE(shown.pixelSize(), platform.pixelSize());
 }
 
 void MainWindowTest::chimeIsLookedForInTheWorkingDirectoryFirst_data()
