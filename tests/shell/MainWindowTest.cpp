@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
+#include <QImage>
+#include <QtMath>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -38,6 +40,8 @@ private slots:
     void layout_data();
     void layout();
     void buttonsAnswerToTheMouseOnly();
+    void flatButtonsShowOnlyABorder_data();
+    void flatButtonsShowOnlyABorder();
     void inputState_data();
     void inputState();
     void query_data();
@@ -206,6 +210,85 @@ void MainWindowTest::buttonsAnswerToTheMouseOnly()
     // A click on the picture does not take the focus from the entry field either.
     QTest::mouseClick(Form1, Qt::LeftButton, {}, QPoint(200, 250));
     QCOMPARE(QApplication::focusWidget(), edit);
+}
+
+void MainWindowTest::flatButtonsShowOnlyABorder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("exit") << "SpeedButton1";
+    QTest::newRow("help") << "SpeedButton3";
+    QTest::newRow("OK") << "SpeedButton2";
+}
+
+// The button as drawn over the picture, in device pixels of the window.
+static QImage drawnButton(const QWidget *button)
+{
+    return Form1->grab(button->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether the ring of pixels `inset` device pixels inside the image's edge is
+// the picture's, as drawn without the button.
+static bool ringIsThePicture(const QImage &drawn, const QImage &picture, int inset)
+{
+    const int right = drawn.width() - 1 - inset;
+    const int bottom = drawn.height() - 1 - inset;
+    for (int x = inset; x <= right; ++x)
+        if (drawn.pixel(x, inset) != picture.pixel(x, inset) || drawn.pixel(x, bottom) != picture.pixel(x, bottom))
+            return false;
+    for (int y = inset; y <= bottom; ++y)
+        if (drawn.pixel(inset, y) != picture.pixel(inset, y) || drawn.pixel(right, y) != picture.pixel(right, y))
+            return false;
+    return true;
+}
+
+// Light above and on the left, dark below and on the right: raised; the other
+// way round: sunken.
+static int edgeShading(const QImage &drawn)
+{
+    const auto lightness = [&](int x, int y) { return QColor(drawn.pixel(x, y)).lightness(); };
+    const int middleX = drawn.width() / 2;
+    const int middleY = drawn.height() / 2;
+    const int topLeft = lightness(middleX, 0) + lightness(0, middleY);
+    const int bottomRight = lightness(middleX, drawn.height() - 1) + lightness(drawn.width() - 1, middleY);
+    return topLeft - bottomRight;
+}
+
+void MainWindowTest::flatButtonsShowOnlyABorder()
+{
+    QFETCH(QString, name);
+    auto *button = m_forms->widget<QToolButton>(name.toLatin1().constData());
+    auto *picture = m_forms->widget<QWidget>("Image1");
+    QVERIFY(button);
+    QVERIFY(picture);
+    button->show(); // OK is there only while the field holds text
+    // Moved through the window, as the platform delivers it.
+    QTest::mouseMove(Form1->windowHandle(), QPoint(200, 250));
+    QTRY_VERIFY(!button->underMouse());
+
+    const QImage pictureOnly = picture->grab(button->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage elsewhere = drawnButton(button);
+    const int border = qCeil(button->devicePixelRatioF());
+    QVERIFY2(ringIsThePicture(elsewhere, pictureOnly, 0), "no border while the pointer is elsewhere");
+    QVERIFY2(ringIsThePicture(elsewhere, pictureOnly, border), "no face while the pointer is elsewhere");
+    QVERIFY2(elsewhere != pictureOnly, "the caption is drawn");
+
+    QTest::mouseMove(Form1->windowHandle(), button->geometry().center());
+    QTRY_VERIFY(button->underMouse());
+    const QImage over = drawnButton(button);
+    QVERIFY2(!ringIsThePicture(over, pictureOnly, 0), "a border while the pointer is over it");
+    QVERIFY2(edgeShading(over) > 0, "the border is raised");
+    QVERIFY2(ringIsThePicture(over, pictureOnly, border), "no face: the picture shows inside the border");
+    QCOMPARE(over.copy(over.rect().adjusted(border, border, -border, -border)),
+             elsewhere.copy(elsewhere.rect().adjusted(border, border, -border, -border)));
+
+    QTest::mousePress(button, Qt::LeftButton);
+    const QImage down = drawnButton(button);
+    // Let go outside, so that the press does not become a click.
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(-10, -10));
+    QVERIFY2(!ringIsThePicture(down, pictureOnly, 0), "a border while held down");
+    QVERIFY2(edgeShading(down) < 0, "the border is sunken");
+    QVERIFY2(ringIsThePicture(down, pictureOnly, border), "no face while held down");
+    QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
 }
 
 void MainWindowTest::inputState_data()
