@@ -11,6 +11,8 @@
 #include <memory>
 #include <thread>
 
+#include <sched.h>
+
 QStringList ChimeDirectories(const QString &programDirectory)
 {
     // The working directory is named as such, not resolved now: it may change.
@@ -22,6 +24,25 @@ QStringList ChimeDirectories(const QString &programDirectory)
 }
 
 namespace {
+
+// Reading fontconfig's configuration and caches is the largest single cost of
+// the first frame and needs nothing from Qt, so it runs while the application
+// connects to the display. On a CPU other than the caller's: left to the
+// scheduler, the thread starts on the caller's CPU and recovers only a third
+// of its time.
+std::jthread StartFontconfig()
+{
+    const int callerCpu = sched_getcpu();
+    return std::jthread([callerCpu] {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (callerCpu >= 0 && sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 1) {
+            CPU_CLR(callerCpu, &allowed);
+            sched_setaffinity(0, sizeof allowed, &allowed);
+        }
+        FcInit();
+    });
+}
 
 int RunForms()
 {
@@ -46,12 +67,9 @@ int RunLumvarda(int argc, char *argv[])
     int qtArgc = 1;
     char *qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : programName, nullptr};
 
-    // Reading fontconfig's configuration and caches is the largest single cost
-    // of the first frame and needs nothing from Qt; it runs while the
-    // application connects to the display, and is done before any window exists.
-    std::jthread fontconfigStart([] { FcInit(); });
+    std::jthread fontconfigStart = StartFontconfig();
     QApplication application(qtArgc, qtArgv);
-    fontconfigStart.join();
+    fontconfigStart.join(); // done before any window exists
 
     return RunForms();
 }
