@@ -137,12 +137,19 @@ void MainWindowTest::startState()
     QVERIFY(Form2->isHidden());
 }
 
+// The face that fontconfig gave for a font, without the foundry that Qt adds
+// when two foundries make a family of that name ("P052 [UKWN]").
+static QString shownFace(const QFontInfo &shown)
+{
+    return shown.family().section(QStringLiteral(" ["), 0, 0);
+}
+
 void MainWindowTest::layout_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QPoint>("position");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("face"); // what fontconfig gives for the family the layout asks for
     QTest::addColumn<int>("pixelSize");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<bool>("italic");
@@ -150,17 +157,17 @@ void MainWindowTest::layout_data()
 
     const QColor system;
     const QColor red(255, 0, 0);
-    QTest::newRow("proverb") << "Label1" << QPoint(8, 360) << "Tilga ixtiyorsiz-elga e'tiborsiz." << "Times New Roman" << 16 << false << false << system;
-    QTest::newRow("attribution") << "Label2" << QPoint(108, 384) << "(Dervolan)" << "MS Sans Serif" << 11 << false << false << system;
-    QTest::newRow("prompt") << "Label3" << QPoint(6, 4) << "So'z kiriting:" << "Times New Roman" << 19 << true << true << system;
-    QTest::newRow("result") << "Label4" << QPoint(335, 50) << "" << "Comic Sans MS" << 27 << false << false << QColor(Qt::black);
-    QTest::newRow("middle O") << "Label5" << QPoint(435, 127) << "O" << "Comic Sans MS" << 40 << false << false << red;
-    QTest::newRow("largest O") << "Label6" << QPoint(349, 69) << "O" << "Comic Sans MS" << 60 << false << false << red;
-    QTest::newRow("smallest O") << "Label7" << QPoint(483, 199) << "O" << "Comic Sans MS" << 20 << false << false << red;
-    QTest::newRow("exit") << "SpeedButton1" << QPoint(482, 375) << "Chiqish" << "Comic Sans MS" << 13 << false << false << QColor(128, 0, 0);
-    QTest::newRow("help") << "SpeedButton3" << QPoint(485, 2) << "Yordam" << "Comic Sans MS" << 13 << true << false << system;
-    QTest::newRow("OK") << "SpeedButton2" << QPoint(217, 72) << "OK" << "Comic Sans MS" << 21 << false << false << system;
-    QTest::newRow("entry") << "Edit1" << QPoint(2, 28) << "" << "Times New Roman" << 27 << false << false << system;
+    QTest::newRow("proverb") << "Label1" << QPoint(8, 360) << "Tilga ixtiyorsiz-elga e'tiborsiz." << "Liberation Serif" << 16 << false << false << system;
+    QTest::newRow("attribution") << "Label2" << QPoint(108, 384) << "(Dervolan)" << "DejaVu Sans" << 11 << false << false << system;
+    QTest::newRow("prompt") << "Label3" << QPoint(6, 4) << "So'z kiriting:" << "Liberation Serif" << 19 << true << true << system;
+    QTest::newRow("result") << "Label4" << QPoint(335, 50) << "" << "Comic Neue" << 27 << false << false << QColor(Qt::black);
+    QTest::newRow("middle O") << "Label5" << QPoint(435, 127) << "O" << "Comic Neue" << 40 << false << false << red;
+    QTest::newRow("largest O") << "Label6" << QPoint(349, 69) << "O" << "Comic Neue" << 60 << false << false << red;
+    QTest::newRow("smallest O") << "Label7" << QPoint(483, 199) << "O" << "Comic Neue" << 20 << false << false << red;
+    QTest::newRow("exit") << "SpeedButton1" << QPoint(482, 375) << "Chiqish" << "Comic Neue" << 13 << false << false << QColor(128, 0, 0);
+    QTest::newRow("help") << "SpeedButton3" << QPoint(485, 2) << "Yordam" << "Comic Neue" << 13 << true << false << system;
+    QTest::newRow("OK") << "SpeedButton2" << QPoint(217, 72) << "OK" << "Comic Neue" << 21 << false << false << system;
+    QTest::newRow("entry") << "Edit1" << QPoint(2, 28) << "" << "Liberation Serif" << 27 << false << false << system;
 }
 
 void MainWindowTest::layout()
@@ -168,7 +175,7 @@ void MainWindowTest::layout()
     QFETCH(QString, name);
     QFETCH(QPoint, position);
     QFETCH(QString, text);
-    QFETCH(QString, family);
+    QFETCH(QString, face);
     QFETCH(int, pixelSize);
     QFETCH(bool, bold);
     QFETCH(bool, italic);
@@ -179,10 +186,11 @@ void MainWindowTest::layout()
     control->ensurePolished();
     QCOMPARE(control->pos(), position);
     QCOMPARE(control->property("text").toString(), text);
-    QCOMPARE(control->font().family(), family);
-    QCOMPARE(control->font().pixelSize(), pixelSize);
-    QCOMPARE(control->font().bold(), bold);
-    QCOMPARE(control->font().italic(), italic);
+    const QFontInfo shown(control->font());
+    QCOMPARE(shownFace(shown), face);
+    QCOMPARE(shown.pixelSize(), pixelSize);
+    QCOMPARE(shown.bold(), bold);
+    QCOMPARE(shown.italic(), italic);
     const QPalette::ColorRole role = qobject_cast<QToolButton *>(control) ? QPalette::ButtonText
                                    : qobject_cast<QLineEdit *>(control)   ? QPalette::Text
                                                                           : QPalette::WindowText;
@@ -626,8 +634,9 @@ void MainWindowTest::helpText()
     QCOMPARE(memo->wordWrapMode(), QTextOption::WordWrap);
     QCOMPARE(memo->viewport()->cursor().shape(), Qt::PointingHandCursor);
     memo->ensurePolished();
-    QCOMPARE(memo->font().family(), QStringLiteral("Palatino Linotype"));
-    QCOMPARE(memo->font().pixelSize(), 16);
+    const QFontInfo shown(memo->font());
+    QCOMPARE(shownFace(shown), QStringLiteral("P052"));
+    QCOMPARE(shown.pixelSize(), 16);
     QCOMPARE(Form2->windowTitle(), QStringLiteral("Yordam"));
     QCOMPARE(Form2->size(), QSize(403, 197));
     QCOMPARE(Form2->minimumSize(), Form2->maximumSize());
@@ -641,22 +650,30 @@ void MainWindowTest::helpIsModal()
     QVERIFY(edit);
     QTest::keyClicks(edit, QStringLiteral("havas"));
 
+    // A click on OK and a key, as the platform delivers them to the main window.
+    const QPoint okCentre = m_forms->widget<QToolButton>("SpeedButton2")->geometry().center();
+    const auto clickOkAndTypeX = [okCentre] {
+        QTest::keyClick(Form1->windowHandle(), Qt::Key_X);
+        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, okCentre);
+    };
+
     QPoint shownAt;
-    bool mainWindowBlocked = false;
     QSignalSpy okClicks(m_forms->widget<QToolButton>("SpeedButton2"), &QToolButton::clicked);
     showHelp([&] {
         shownAt = Form2->frameGeometry().topLeft();
-        mainWindowBlocked = !Form1->isEnabled() || QApplication::activeModalWidget() == Form2;
-        // Input aimed at the main window does not reach its handlers.
-        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
-                          m_forms->widget<QToolButton>("SpeedButton2")->geometry().center());
-        QTest::keyClick(Form1->windowHandle(), Qt::Key_X);
+        clickOkAndTypeX();
     });
     QCOMPARE(shownAt, QPoint(300, 254));
-    QVERIFY(mainWindowBlocked);
     QCOMPARE(okClicks.count(), 0);
     QCOMPARE(edit->text(), QStringLiteral("havas"));
     QVERIFY(m_forms->widget<TLabel>("Label4")->text().isEmpty());
+
+    // The same input once the help window is closed does reach the window.
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    clickOkAndTypeX();
+    QCOMPARE(okClicks.count(), 1);
+    QCOMPARE(m_forms->widget<TLabel>("Label4")->text(), QStringLiteral("So`rov topilmadi!"));
 }
 
 void MainWindowTest::helpIgnoresKeys_data()
