@@ -1,9 +1,7 @@
 // Response time of one whole query: the OK button's handler, from closing the
 // previous chime to the answer in the result label, with SDL's silent driver.
 // Prints the median and the 90th percentile over many queries.
-#include "TMediaPlayer.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "Forms.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,12 +20,8 @@ int main(int argc, char *argv[])
         qputenv("SDL_AUDIODRIVER", "dummy");
     QApplication application(argc, argv);
 
-    TForm1 form1;
-    Form1 = &form1;
-    TForm2 form2(&form1);
-    Form2 = &form2;
-    form1.findChild<TMediaPlayer *>(QStringLiteral("MediaPlayer1"))
-        ->setSearchDirectories({QStringLiteral(LUMVARDA_RESOURCES_DIR)});
+    Forms forms({QStringLiteral(LUMVARDA_RESOURCES_DIR)});
+    TForm1 &form1 = forms.form1;
     form1.show();
     QApplication::processEvents();
 

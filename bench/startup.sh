@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
 # Start-up benchmark: lumvarda against the least Qt window, in Xvfb with
-# openbox, over RUNS alternating runs (default 40).
-# Usage: bench/startup.sh [RUNS]
+# openbox, inside a session bus with the accessibility bus as a desktop has,
+# over RUNS alternating runs (default 40). PROGRAM (default: the built
+# lumvarda) lets another build be compared.
+# Usage: bench/startup.sh [RUNS [PROGRAM]]
 set -euo pipefail
+if [[ -z ${LUMVARDA_BENCH_SESSION:-} ]]; then
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    export XDG_RUNTIME_DIR
+    trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+    LUMVARDA_BENCH_SESSION=1 dbus-run-session -- "$0" "$@"
+    exit
+fi
 cd "$(dirname "$0")/.."
 runs=${1:-40}
+program=$(realpath "${2:-build/default/bin/lumvarda}")
 bin=build/default
 cmake --build --preset default --target lumvarda minimal_window minimal_text_window startup_bench >/dev/null
 
+/usr/libexec/at-spi-bus-launcher --launch-immediately &
+a11y=$!
 read_end=$(mktemp -u)
 mkfifo "$read_end"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$read_end" 2>/dev/null &
@@ -16,12 +28,14 @@ display=:$(head -n 1 "$read_end")
 rm -f "$read_end"
 DISPLAY=$display openbox >/dev/null 2>&1 &
 wm=$!
-trap 'kill $wm $xvfb 2>/dev/null || true' EXIT
+trap 'kill $wm $xvfb $a11y 2>/dev/null || true' EXIT
 until DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.1; done
+until dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; do
+    sleep 0.1
+done
 
-export XDG_RUNTIME_DIR=$(mktemp -d)
 cd "$bin/bin"   # the chime is beside the program, as after tools/start.sh
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
-../bench/startup_bench "$runs" ./lumvarda ../bench/minimal_window
+../bench/startup_bench "$runs" "$program" ../bench/minimal_window
 # For comparison: the least window that shows a line of text, and so loads the font database.
-../bench/startup_bench "$runs" ./lumvarda ../bench/minimal_text_window
+../bench/startup_bench "$runs" "$program" ../bench/minimal_text_window

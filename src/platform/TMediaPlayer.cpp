@@ -1,6 +1,5 @@
 #include "TMediaPlayer.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -42,22 +41,6 @@ TMediaPlayer::~TMediaPlayer()
     }
 }
 
-QStringList TMediaPlayer::DefaultSearchDirectories()
-{
-    // The working directory is named as such, not resolved now: it may change.
-    QStringList directories{QStringLiteral(".")};
-    if (QCoreApplication::instance() != nullptr) {
-        const QDir programDirectory(QCoreApplication::applicationDirPath());
-        directories << programDirectory.path();
-        // Found relative to the program first, so that a copy installed under
-        // any prefix finds its own data.
-        directories << QDir::cleanPath(programDirectory.filePath(QStringLiteral(LUMVARDA_DATADIR_FROM_BINDIR)));
-    }
-    directories << QStringLiteral(LUMVARDA_DATADIR);
-    directories.removeDuplicates();
-    return directories;
-}
-
 FileDescriptor TMediaPlayer::openFile(QString &path) const
 {
     const QStringList directories = QDir::isAbsolutePath(m_fileName) ? QStringList{QString()} : m_searchDirectories;
@@ -78,6 +61,8 @@ FileDescriptor TMediaPlayer::openFile(QString &path) const
     for (const QString &directory : directories)
         searched << QDir(directory).absolutePath();
     searched.removeDuplicates();
+    if (searched.isEmpty())
+        failOpen(m_fileName, QStringLiteral("there is no such file"));
     failOpen(m_fileName, QStringLiteral("there is no such file in %1").arg(searched.join(QStringLiteral(", "))));
 }
 

@@ -44,10 +44,8 @@ public:
     bool DeviceOpen() const { return m_music != nullptr; }
     QString LastError() const { return m_lastError; }
 
-    // Where a relative FileName is looked for, in order. By default: the
-    // working directory, the program's directory, the installed data directory.
+    // Where a relative FileName is looked for, in order; start-up gives them.
     void setSearchDirectories(const QStringList &directories) { m_searchDirectories = directories; }
-    static QStringList DefaultSearchDirectories();
 
 private:
     FileDescriptor openFile(QString &path) const;
@@ -55,7 +53,7 @@ private:
 
     QString m_fileName;
     QString m_lastError;
-    QStringList m_searchDirectories = DefaultSearchDirectories();
+    QStringList m_searchDirectories;
     std::unique_ptr<const SoundLibrary> m_sound; // loaded with the sound output
     Mix_Music *m_music = nullptr;
     bool m_soundOutputOpen = false;

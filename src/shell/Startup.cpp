@@ -1,43 +1,75 @@
 #include "Startup.h"
 
 #include "ErrorReport.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "Forms.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <fontconfig/fontconfig.h>
 
 #include <memory>
 #include <thread>
 
-int RunLumvarda(int argc, char *argv[])
-{
-    // Reading fontconfig's configuration and caches is the largest single cost
-    // of the first frame and needs nothing from Qt; it runs while the
-    // application connects to the display, and is done before any window exists.
-    std::jthread fontconfigStart([] { FcInit(); });
-    QApplication application(argc, argv);
-    fontconfigStart.join();
+#include <sched.h>
 
-    std::unique_ptr<TForm1> mainWindow;
-    std::unique_ptr<TForm2> helpWindow;
+QStringList ChimeDirectories(const QString &programDirectory)
+{
+    // The working directory is named as such, not resolved now: it may change.
+    QStringList directories{QStringLiteral("."), programDirectory,
+                            QDir::cleanPath(QDir(programDirectory).filePath(QStringLiteral(LUMVARDA_DATADIR_FROM_BINDIR))),
+                            QStringLiteral(LUMVARDA_DATADIR)};
+    directories.removeDuplicates();
+    return directories;
+}
+
+namespace {
+
+// Reading fontconfig's configuration and caches is the largest single cost of
+// the first frame and needs nothing from Qt, so it runs while the application
+// connects to the display. On a CPU other than the caller's: left to the
+// scheduler, the thread starts on the caller's CPU and recovers only a third
+// of its time.
+std::jthread StartFontconfig()
+{
+    const int callerCpu = sched_getcpu();
+    return std::jthread([callerCpu] {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (callerCpu >= 0 && sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 1) {
+            CPU_CLR(callerCpu, &allowed);
+            sched_setaffinity(0, sizeof allowed, &allowed);
+        }
+        FcInit();
+    });
+}
+
+int RunForms()
+{
+    std::unique_ptr<Forms> forms;
     try {
-        mainWindow = std::make_unique<TForm1>();
-        Form1 = mainWindow.get();
-        helpWindow = std::make_unique<TForm2>(Form1);
-        Form2 = helpWindow.get();
+        forms = std::make_unique<Forms>(ChimeDirectories(QCoreApplication::applicationDirPath()));
     } catch (const std::exception &error) {
         ShowErrorReport(QString::fromUtf8(error.what()));
         return 1;
     }
-
     Form1->show();
-    const int exitCode = QApplication::exec();
+    return QApplication::exec();
+}
 
-    Form2 = nullptr;
-    helpWindow.reset();
-    Form1 = nullptr;
-    mainWindow.reset();
-    return exitCode;
+} // namespace
+
+int RunLumvarda(int argc, char *argv[])
+{
+    // Only the program's name, so that no argument acts; Qt's environment
+    // variables still choose the platform.
+    char programName[] = "lumvarda";
+    int qtArgc = 1;
+    char *qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : programName, nullptr};
+
+    std::jthread fontconfigStart = StartFontconfig();
+    QApplication application(qtArgc, qtArgv);
+    fontconfigStart.join(); // done before any window exists
+
+    return RunForms();
 }

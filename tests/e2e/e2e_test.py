@@ -215,12 +215,15 @@ class EndToEnd(unittest.TestCase):
         time.sleep(0.2)  # let the label's new text reach the screen
         self.session.screenshot(window, 'main-window.png')
 
-        # Enter starts no query.
+        # Enter starts no query: a letter typed after it joins the same word
+        # (a query would have emptied the field first).
         self.type_word('hol')
         self.session.xdotool('key', 'Return')
-        time.sleep(0.3)
-        self.assertEqual(accessible.entry_text(), 'hol')
+        self.type_word('a')
+        wait_for(lambda: accessible.entry_text() == 'hola', 'the letter typed after Enter in the same word')
         self.assertIn('har (xar forsiy `eshak` degani)', accessible.names('label'))
+        self.session.xdotool('key', 'BackSpace')
+        wait_for(lambda: accessible.entry_text() == 'hol', 'the letter deleted again')
 
         # The help window, opened by a real click and closed by the window manager.
         self.click(window, HELP_BUTTON_CENTRE)
@@ -228,8 +231,17 @@ class EndToEnd(unittest.TestCase):
         self.assertEqual(self.session.outer_corner(help_window), HELP_OUTER_CORNER)
         wait_for(lambda: self.session.xdotool('getactivewindow').strip() == help_window, 'the help window active')
         self.session.screenshot(help_window, 'help-window.png')
+        # Escape leaves the help window open: Page Down typed after it still
+        # scrolls the help text.
+        def help_scrolled():
+            for role, _, node in accessible.objects():
+                if role == 'scroll bar':
+                    return Atspi.Value.get_current_value(node) > 0
+            return False
+        self.assertFalse(help_scrolled(), 'the help text is shown from its beginning')
         self.session.xdotool('key', 'Escape')
-        time.sleep(0.3)
+        self.session.xdotool('key', 'Next')
+        wait_for(help_scrolled, 'the help text scrolled by the key typed after Escape')
         self.assertTrue(self.session.visible_window('Yordam'), 'Escape does not close the help window')
         self.session.xdotool('key', 'alt+F4')
         wait_for(lambda: not self.session.visible_window('Yordam'), 'the help window closed')

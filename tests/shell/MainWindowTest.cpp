@@ -1,5 +1,6 @@
 #include "MessageBoxAnswerer.h"
 #include "StartedForms.h"
+#include "Startup.h"
 #include "TLabel.h"
 #include "TMediaPlayer.h"
 #include "Unit1.h"
@@ -8,8 +9,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
+#include <QImage>
+#include <QtMath>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
@@ -20,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -33,6 +40,8 @@ private slots:
     void layout_data();
     void layout();
     void buttonsAnswerToTheMouseOnly();
+    void flatButtonsShowOnlyABorder_data();
+    void flatButtonsShowOnlyABorder();
     void inputState_data();
     void inputState();
     void query_data();
@@ -47,6 +56,9 @@ private slots:
     void longResultIsCutOffAtTheWindowEdge();
     void textsAreAccessible_data();
     void textsAreAccessible();
+    void errorReportLooksLikeThePlatformsOwn();
+    void chimeIsLookedForInTheWorkingDirectoryFirst_data();
+    void chimeIsLookedForInTheWorkingDirectoryFirst();
 
     void helpText();
     void helpIsModal();
@@ -125,12 +137,19 @@ void MainWindowTest::startState()
     QVERIFY(Form2->isHidden());
 }
 
+// The face that fontconfig gave for a font, without the foundry that Qt adds
+// when two foundries make a family of that name ("P052 [UKWN]").
+static QString shownFace(const QFontInfo &shown)
+{
+    return shown.family().section(QStringLiteral(" ["), 0, 0);
+}
+
 void MainWindowTest::layout_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QPoint>("position");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("face"); // what fontconfig gives for the family the layout asks for
     QTest::addColumn<int>("pixelSize");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<bool>("italic");
@@ -138,17 +157,17 @@ void MainWindowTest::layout_data()
 
     const QColor system;
     const QColor red(255, 0, 0);
-    QTest::newRow("proverb") << "Label1" << QPoint(8, 360) << "Tilga ixtiyorsiz-elga e'tiborsiz." << "Times New Roman" << 16 << false << false << system;
-    QTest::newRow("attribution") << "Label2" << QPoint(108, 384) << "(Dervolan)" << "MS Sans Serif" << 11 << false << false << system;
-    QTest::newRow("prompt") << "Label3" << QPoint(6, 4) << "So'z kiriting:" << "Times New Roman" << 19 << true << true << system;
-    QTest::newRow("result") << "Label4" << QPoint(335, 50) << "" << "Comic Sans MS" << 27 << false << false << QColor(Qt::black);
-    QTest::newRow("middle O") << "Label5" << QPoint(435, 127) << "O" << "Comic Sans MS" << 40 << false << false << red;
-    QTest::newRow("largest O") << "Label6" << QPoint(349, 69) << "O" << "Comic Sans MS" << 60 << false << false << red;
-    QTest::newRow("smallest O") << "Label7" << QPoint(483, 199) << "O" << "Comic Sans MS" << 20 << false << false << red;
-    QTest::newRow("exit") << "SpeedButton1" << QPoint(482, 375) << "Chiqish" << "Comic Sans MS" << 13 << false << false << QColor(128, 0, 0);
-    QTest::newRow("help") << "SpeedButton3" << QPoint(485, 2) << "Yordam" << "Comic Sans MS" << 13 << true << false << system;
-    QTest::newRow("OK") << "SpeedButton2" << QPoint(217, 72) << "OK" << "Comic Sans MS" << 21 << false << false << system;
-    QTest::newRow("entry") << "Edit1" << QPoint(2, 28) << "" << "Times New Roman" << 27 << false << false << system;
+    QTest::newRow("proverb") << "Label1" << QPoint(8, 360) << "Tilga ixtiyorsiz-elga e'tiborsiz." << "Liberation Serif" << 16 << false << false << system;
+    QTest::newRow("attribution") << "Label2" << QPoint(108, 384) << "(Dervolan)" << "DejaVu Sans" << 11 << false << false << system;
+    QTest::newRow("prompt") << "Label3" << QPoint(6, 4) << "So'z kiriting:" << "Liberation Serif" << 19 << true << true << system;
+    QTest::newRow("result") << "Label4" << QPoint(335, 50) << "" << "Comic Neue" << 27 << false << false << QColor(Qt::black);
+    QTest::newRow("middle O") << "Label5" << QPoint(435, 127) << "O" << "Comic Neue" << 40 << false << false << red;
+    QTest::newRow("largest O") << "Label6" << QPoint(349, 69) << "O" << "Comic Neue" << 60 << false << false << red;
+    QTest::newRow("smallest O") << "Label7" << QPoint(483, 199) << "O" << "Comic Neue" << 20 << false << false << red;
+    QTest::newRow("exit") << "SpeedButton1" << QPoint(482, 375) << "Chiqish" << "Comic Neue" << 13 << false << false << QColor(128, 0, 0);
+    QTest::newRow("help") << "SpeedButton3" << QPoint(485, 2) << "Yordam" << "Comic Neue" << 13 << true << false << system;
+    QTest::newRow("OK") << "SpeedButton2" << QPoint(217, 72) << "OK" << "Comic Neue" << 21 << false << false << system;
+    QTest::newRow("entry") << "Edit1" << QPoint(2, 28) << "" << "Liberation Serif" << 27 << false << false << system;
 }
 
 void MainWindowTest::layout()
@@ -156,7 +175,7 @@ void MainWindowTest::layout()
     QFETCH(QString, name);
     QFETCH(QPoint, position);
     QFETCH(QString, text);
-    QFETCH(QString, family);
+    QFETCH(QString, face);
     QFETCH(int, pixelSize);
     QFETCH(bool, bold);
     QFETCH(bool, italic);
@@ -167,10 +186,11 @@ void MainWindowTest::layout()
     control->ensurePolished();
     QCOMPARE(control->pos(), position);
     QCOMPARE(control->property("text").toString(), text);
-    QCOMPARE(control->font().family(), family);
-    QCOMPARE(control->font().pixelSize(), pixelSize);
-    QCOMPARE(control->font().bold(), bold);
-    QCOMPARE(control->font().italic(), italic);
+    const QFontInfo shown(control->font());
+    QCOMPARE(shownFace(shown), face);
+    QCOMPARE(shown.pixelSize(), pixelSize);
+    QCOMPARE(shown.bold(), bold);
+    QCOMPARE(shown.italic(), italic);
     const QPalette::ColorRole role = qobject_cast<QToolButton *>(control) ? QPalette::ButtonText
                                    : qobject_cast<QLineEdit *>(control)   ? QPalette::Text
                                                                           : QPalette::WindowText;
@@ -198,6 +218,85 @@ void MainWindowTest::buttonsAnswerToTheMouseOnly()
     // A click on the picture does not take the focus from the entry field either.
     QTest::mouseClick(Form1, Qt::LeftButton, {}, QPoint(200, 250));
     QCOMPARE(QApplication::focusWidget(), edit);
+}
+
+void MainWindowTest::flatButtonsShowOnlyABorder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("exit") << "SpeedButton1";
+    QTest::newRow("help") << "SpeedButton3";
+    QTest::newRow("OK") << "SpeedButton2";
+}
+
+// The button as drawn over the picture, in device pixels of the window.
+static QImage drawnButton(const QWidget *button)
+{
+    return Form1->grab(button->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether the ring of pixels `inset` device pixels inside the image's edge is
+// the picture's, as drawn without the button.
+static bool ringIsThePicture(const QImage &drawn, const QImage &picture, int inset)
+{
+    const int right = drawn.width() - 1 - inset;
+    const int bottom = drawn.height() - 1 - inset;
+    for (int x = inset; x <= right; ++x)
+        if (drawn.pixel(x, inset) != picture.pixel(x, inset) || drawn.pixel(x, bottom) != picture.pixel(x, bottom))
+            return false;
+    for (int y = inset; y <= bottom; ++y)
+        if (drawn.pixel(inset, y) != picture.pixel(inset, y) || drawn.pixel(right, y) != picture.pixel(right, y))
+            return false;
+    return true;
+}
+
+// Light above and on the left, dark below and on the right: raised; the other
+// way round: sunken.
+static int edgeShading(const QImage &drawn)
+{
+    const auto lightness = [&](int x, int y) { return QColor(drawn.pixel(x, y)).lightness(); };
+    const int middleX = drawn.width() / 2;
+    const int middleY = drawn.height() / 2;
+    const int topLeft = lightness(middleX, 0) + lightness(0, middleY);
+    const int bottomRight = lightness(middleX, drawn.height() - 1) + lightness(drawn.width() - 1, middleY);
+    return topLeft - bottomRight;
+}
+
+void MainWindowTest::flatButtonsShowOnlyABorder()
+{
+    QFETCH(QString, name);
+    auto *button = m_forms->widget<QToolButton>(name.toLatin1().constData());
+    auto *picture = m_forms->widget<QWidget>("Image1");
+    QVERIFY(button);
+    QVERIFY(picture);
+    button->show(); // OK is there only while the field holds text
+    // Moved through the window, as the platform delivers it.
+    QTest::mouseMove(Form1->windowHandle(), QPoint(200, 250));
+    QTRY_VERIFY(!button->underMouse());
+
+    const QImage pictureOnly = picture->grab(button->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage elsewhere = drawnButton(button);
+    const int border = qCeil(button->devicePixelRatioF());
+    QVERIFY2(ringIsThePicture(elsewhere, pictureOnly, 0), "no border while the pointer is elsewhere");
+    QVERIFY2(ringIsThePicture(elsewhere, pictureOnly, border), "no face while the pointer is elsewhere");
+    QVERIFY2(elsewhere != pictureOnly, "the caption is drawn");
+
+    QTest::mouseMove(Form1->windowHandle(), button->geometry().center());
+    QTRY_VERIFY(button->underMouse());
+    const QImage over = drawnButton(button);
+    QVERIFY2(!ringIsThePicture(over, pictureOnly, 0), "a border while the pointer is over it");
+    QVERIFY2(edgeShading(over) > 0, "the border is raised");
+    QVERIFY2(ringIsThePicture(over, pictureOnly, border), "no face: the picture shows inside the border");
+    QCOMPARE(over.copy(over.rect().adjusted(border, border, -border, -border)),
+             elsewhere.copy(elsewhere.rect().adjusted(border, border, -border, -border)));
+
+    QTest::mousePress(button, Qt::LeftButton);
+    const QImage down = drawnButton(button);
+    // Let go outside, so that the press does not become a click.
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(-10, -10));
+    QVERIFY2(!ringIsThePicture(down, pictureOnly, 0), "a border while held down");
+    QVERIFY2(edgeShading(down) < 0, "the border is sunken");
+    QVERIFY2(ringIsThePicture(down, pictureOnly, border), "no face while held down");
+    QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
 }
 
 void MainWindowTest::inputState_data()
@@ -407,6 +506,78 @@ void MainWindowTest::textsAreAccessible()
     QCOMPARE(accessible->text(QAccessible::Name), text);
 }
 
+void MainWindowTest::errorReportLooksLikeThePlatformsOwn()
+{
+    QTemporaryDir noChime;
+    QVERIFY(noChime.isValid());
+    m_forms.reset();
+    m_forms = std::make_unique<StartedForms>(noChime.path());
+    QVERIFY(m_forms->active());
+    MessageBoxAnswerer answerer;
+    answerer.arm();
+    typeAndClickOk(QStringLiteral("xavas"));
+    QVERIFY(answerer.answered());
+    QCOMPARE(answerer.icon, QMessageBox::Critical);
+    QCOMPARE(answerer.buttonCount, 1);
+    QCOMPARE(answerer.title, QCoreApplication::applicationName());
+    QCOMPARE(answerer.parent, Form1);
+    QVERIFY(answerer.modality != Qt::NonModal);
+    // Not the window's own 11 px font: the text of the platform's message box.
+    const QFontInfo shown(answerer.textFont);
+    const QFontInfo platform(QApplication::font("QMessageBox"));
+    QCOMPARE(shown.family(), platform.family());
+    QCOMPARE(shown.pixelSize(), platform.pixelSize());
+}
+
+void MainWindowTest::chimeIsLookedForInTheWorkingDirectoryFirst_data()
+{
+    // What "notify.wav" is in each folder: a sound, a damaged file, or none.
+    QTest::addColumn<QString>("inWorkingDirectory");
+    QTest::addColumn<QString>("besideTheProgram");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("working directory wins") << "sound" << "damaged" << false;
+    QTest::newRow("working directory wins, damaged") << "damaged" << "sound" << true;
+    QTest::newRow("beside the program next") << "" << "sound" << false;
+}
+
+void MainWindowTest::chimeIsLookedForInTheWorkingDirectoryFirst()
+{
+    QFETCH(QString, inWorkingDirectory);
+    QFETCH(QString, besideTheProgram);
+    QFETCH(bool, reported);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString workingDirectory = root.filePath(QStringLiteral("work"));
+    const QString programDirectory = root.filePath(QStringLiteral("bin"));
+    for (const auto &[folder, content] : {std::pair{workingDirectory, inWorkingDirectory},
+                                          std::pair{programDirectory, besideTheProgram}}) {
+        QVERIFY(QDir().mkpath(folder));
+        const QString chime = QDir(folder).filePath(QStringLiteral("notify.wav"));
+        if (content == QLatin1String("sound"))
+            QVERIFY(QFile::copy(QStringLiteral(LUMVARDA_CHIME_FILE), chime));
+        if (content == QLatin1String("damaged")) {
+            QFile damaged(chime);
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            QVERIFY(damaged.write("not a wave file") > 0);
+        }
+    }
+    const QString previousWorkingDirectory = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(workingDirectory));
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(previousWorkingDirectory); });
+
+    m_forms.reset();
+    m_forms = std::make_unique<StartedForms>(ChimeDirectories(programDirectory));
+    QVERIFY(m_forms->active());
+    MessageBoxAnswerer answerer;
+    answerer.arm();
+    typeAndClickOk(QStringLiteral("xavas"));
+    // A report while a sound lies beside the program: the damaged file of the
+    // working directory was the one taken.
+    QCOMPARE(answerer.answered(), reported);
+    QCOMPARE(m_forms->widget<TLabel>("Label4")->text(), reported ? QString() : QStringLiteral("havas"));
+}
+
 void MainWindowTest::showHelp(const std::function<void()> &whileShown)
 {
     bool ran = false;
@@ -463,8 +634,9 @@ void MainWindowTest::helpText()
     QCOMPARE(memo->wordWrapMode(), QTextOption::WordWrap);
     QCOMPARE(memo->viewport()->cursor().shape(), Qt::PointingHandCursor);
     memo->ensurePolished();
-    QCOMPARE(memo->font().family(), QStringLiteral("Palatino Linotype"));
-    QCOMPARE(memo->font().pixelSize(), 16);
+    const QFontInfo shown(memo->font());
+    QCOMPARE(shownFace(shown), QStringLiteral("P052"));
+    QCOMPARE(shown.pixelSize(), 16);
     QCOMPARE(Form2->windowTitle(), QStringLiteral("Yordam"));
     QCOMPARE(Form2->size(), QSize(403, 197));
     QCOMPARE(Form2->minimumSize(), Form2->maximumSize());
@@ -478,22 +650,30 @@ void MainWindowTest::helpIsModal()
     QVERIFY(edit);
     QTest::keyClicks(edit, QStringLiteral("havas"));
 
+    // A click on OK and a key, as the platform delivers them to the main window.
+    const QPoint okCentre = m_forms->widget<QToolButton>("SpeedButton2")->geometry().center();
+    const auto clickOkAndTypeX = [okCentre] {
+        QTest::keyClick(Form1->windowHandle(), Qt::Key_X);
+        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, okCentre);
+    };
+
     QPoint shownAt;
-    bool mainWindowBlocked = false;
     QSignalSpy okClicks(m_forms->widget<QToolButton>("SpeedButton2"), &QToolButton::clicked);
     showHelp([&] {
         shownAt = Form2->frameGeometry().topLeft();
-        mainWindowBlocked = !Form1->isEnabled() || QApplication::activeModalWidget() == Form2;
-        // Input aimed at the main window does not reach its handlers.
-        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
-                          m_forms->widget<QToolButton>("SpeedButton2")->geometry().center());
-        QTest::keyClick(Form1->windowHandle(), Qt::Key_X);
+        clickOkAndTypeX();
     });
     QCOMPARE(shownAt, QPoint(300, 254));
-    QVERIFY(mainWindowBlocked);
     QCOMPARE(okClicks.count(), 0);
     QCOMPARE(edit->text(), QStringLiteral("havas"));
     QVERIFY(m_forms->widget<TLabel>("Label4")->text().isEmpty());
+
+    // The same input once the help window is closed does reach the window.
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    clickOkAndTypeX();
+    QCOMPARE(okClicks.count(), 1);
+    QCOMPARE(m_forms->widget<TLabel>("Label4")->text(), QStringLiteral("So`rov topilmadi!"));
 }
 
 void MainWindowTest::helpIgnoresKeys_data()

@@ -3,6 +3,7 @@
 // and showings of the help window. Every answer must be right, and the
 // resident memory must stay flat once warmed up.
 #include "MessageBoxAnswerer.h"
+#include "ResidentMemory.h"
 #include "StartedForms.h"
 #include "TLabel.h"
 #include "Unit1.h"
@@ -19,7 +20,6 @@
 
 #include <unistd.h>
 
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -32,15 +32,6 @@
 #endif
 
 namespace {
-
-long residentKilobytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long size = 0;
-    long resident = 0;
-    statm >> size >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 struct Query {
     QString typed;
@@ -126,9 +117,9 @@ void SoakTest::manyQueriesStayRightAndFlat()
             ++helpShowings;
         }
         if (i == WarmUp)
-            warmedUp = residentKilobytes();
+            warmedUp = ResidentKilobytes();
     }
-    const long growth = residentKilobytes() - warmedUp;
+    const long growth = ResidentKilobytes() - warmedUp;
     qInfo("%zu queries, %d error reports, %d help showings; resident memory grew by %ld KiB after warm-up",
           all.size(), reports, helpShowings, growth);
     QVERIFY(all.size() > 4000);

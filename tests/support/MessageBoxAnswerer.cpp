@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 
 MessageBoxAnswerer::MessageBoxAnswerer(QObject *parent)
     : QObject(parent)
@@ -27,6 +28,10 @@ void MessageBoxAnswerer::answerIfShown()
     objectName = box->objectName();
     icon = box->icon();
     buttonCount = static_cast<int>(box->buttons().size());
+    if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+        textFont = label->font();
+    parent = box->parentWidget();
+    modality = box->windowModality();
     m_answered = true;
     box->button(QMessageBox::Ok)->click();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
@@ -22,6 +23,9 @@ public:
     QString objectName;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttonCount = 0;
+    QFont textFont; // as drawn: resolved with the box's style sheet, if any
+    QWidget *parent = nullptr;
+    Qt::WindowModality modality = Qt::NonModal;
 
 private:
     void answerIfShown();

@@ -1,29 +1,19 @@
 #include "StartedForms.h"
 
-#include "TMediaPlayer.h"
-
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 
 StartedForms::StartedForms(const QString &chimeDirectory)
-    : m_form1(std::make_unique<TForm1>())
+    : StartedForms(QStringList{chimeDirectory})
 {
-    Form1 = m_form1.get();
-    m_form2 = std::make_unique<TForm2>(Form1);
-    Form2 = m_form2.get();
-    if (auto *player = widget<TMediaPlayer>("MediaPlayer1"))
-        player->setSearchDirectories({chimeDirectory});
-    Form1->show();
-    m_active = QTest::qWaitForWindowActive(Form1);
 }
 
-StartedForms::~StartedForms()
+StartedForms::StartedForms(const QStringList &chimeDirectories)
+    : m_forms(chimeDirectories)
 {
-    Form2 = nullptr;
-    m_form2.reset();
-    Form1 = nullptr;
-    m_form1.reset();
+    Form1->show();
+    m_active = QTest::qWaitForWindowActive(Form1);
 }
 
 void StartedForms::typeAndClickOk(const QString &text) const

@@ -1,21 +1,17 @@
 #pragma once
 
-#include "Unit1.h"
-#include "Unit2.h"
+#include "Forms.h"
 
 #include <QString>
-
-#include <memory>
+#include <QStringList>
 
 // Both windows as start-up creates them, with the program-wide references
-// set; the main window shown and active, and its chime looked for in one
-// folder only. The references are cleared again on destruction.
+// set; the main window shown and active, and its chime looked for in the
+// given folders only. The references are cleared again on destruction.
 class StartedForms {
 public:
     explicit StartedForms(const QString &chimeDirectory);
-    ~StartedForms();
-    StartedForms(const StartedForms &) = delete;
-    StartedForms &operator=(const StartedForms &) = delete;
+    explicit StartedForms(const QStringList &chimeDirectories);
 
     // Whether the main window became active; check it before going on.
     bool active() const { return m_active; }
@@ -30,8 +26,7 @@ public:
     void typeAndClickOk(const QString &text) const;
 
 private:
-    std::unique_ptr<TForm1> m_form1;
-    std::unique_ptr<TForm2> m_form2;
+    Forms m_forms;
     bool m_active = false;
 };
 
