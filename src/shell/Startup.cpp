@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "Desktop.h"
 #include "ErrorReport.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -17,7 +18,10 @@ int RunLumvarda(int argc, char *argv[])
     // of the first frame and needs nothing from Qt; it runs while the
     // application connects to the display, and is done before any window exists.
     std::jthread fontconfigStart([] { FcInit(); });
+    if (!PrepareDesktopSession())
+        return 1;
     QApplication application(argc, argv);
+    ApplyDesktopSettings();
     fontconfigStart.join();
 
     std::unique_ptr<TForm1> mainWindow;
