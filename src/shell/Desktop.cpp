@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QWidget>
 #include <QPlatformSurfaceEvent>
 #include <QWindow>
@@ -154,8 +156,13 @@ void ApplyDesktopSettings()
         qApp->installEventFilter(new FixedSizeKeeper(qApp));
 
     QIcon bundled;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        bundled.addFile(QStringLiteral(":/icons/lumvarda-%1.png").arg(size), QSize(size, size));
+    for (const int size : {16, 32, 48, 64, 128}) {
+        // Qt's own PNG reader alone: left to find one, Qt loads and asks each of
+        // its image format plugins first, several milliseconds of start-up.
+        QImageReader reader(QStringLiteral(":/icons/lumvarda-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        bundled.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     QApplication::setWindowIcon(QIcon::fromTheme(QLatin1String(DesktopEntryId), bundled));
     QGuiApplication::setDesktopFileName(QLatin1String(DesktopEntryId));
 }
