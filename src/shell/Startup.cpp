@@ -14,12 +14,12 @@
 
 int RunLumvarda(int argc, char *argv[])
 {
+    if (!PrepareDesktopSession())
+        return 1;
     // Reading fontconfig's configuration and caches is the largest single cost
     // of the first frame and needs nothing from Qt; it runs while the
     // application connects to the display, and is done before any window exists.
     std::jthread fontconfigStart([] { FcInit(); });
-    if (!PrepareDesktopSession())
-        return 1;
     QApplication application(argc, argv);
     ApplyDesktopSettings();
     fontconfigStart.join();
