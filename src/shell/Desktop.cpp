@@ -4,8 +4,8 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
-#include <QWidget>
 #include <QPlatformSurfaceEvent>
+#include <QWidget>
 #include <QWindow>
 
 #include <cstdio>
