@@ -21,7 +21,8 @@ void KeepToTheSessionBusThatRuns();
 // Both of the above; prints the reason and returns false when there is no display.
 bool PrepareDesktopSession();
 
-// After the application object exists: the window icon of both windows, from
-// the icon theme with the bundled icons as the fallback, and the desktop
-// entry's id, by which desktops match the windows to the entry.
+// After the application object exists: the window icon of both windows (the
+// desktop icon theme's where a desktop sets a theme, else the bundled icons),
+// the desktop entry's id, by which desktops match the windows to the entry,
+// and on Wayland the undoing of a maximised fixed-size window.
 void ApplyDesktopSettings();
