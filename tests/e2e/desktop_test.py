@@ -401,7 +401,11 @@ class OnWayland(unittest.TestCase):
 
         icon = wait_for(help_icon, 'the help window\'s title bar')
         self.session.run('import', '-window', self.output, os.path.join(e2e_test.ARTIFACTS, 'wayland-help.png'))
-        # The frame's left edge is 8 pixels left of the icon; the close box 392 pixels right of that edge.
+        # The frame's left edge is 8 pixels left of the icon; its maximise button
+        # 369 pixels right of that edge, its close box 392.
+        self.click((icon[0] - 8, icon[1]), (369, 0))
+        wait_for(lambda: help_icon() == icon, 'the help window back at its size and place')
+        self.assertIsNone(started.process.poll(), 'a click on the help window\'s maximise does not end the program')
         self.click((icon[0] - 8, icon[1]), (392, 0))
         wait_for(lambda: not help_shown(accessible), 'the help window closed')
         self.click(origin, (300, 300))  # weston gives the keyboard back on a click
