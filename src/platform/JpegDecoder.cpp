@@ -8,11 +8,17 @@
 
 #include <jpeglib.h>
 
+// libjpeg-turbo's extended colour spaces write Qt's 32-bit pixels directly;
+// plain libjpeg only writes three bytes per pixel.
+#ifndef JCS_ALPHA_EXTENSIONS
+#error "The picture decoder needs libjpeg-turbo 1.2.1 or later (JCS_EXT_BGRA and JCS_EXT_ARGB)"
+#endif
+
 namespace {
 
 // libjpeg reports fatal errors through error_exit, which must not return.
 // Unwinding a C++ exception through libjpeg's C frames is not safe, so we
-// jump back to DecodeJpeg and throw from there.
+// jump back to decodeInto, which returns false, and DecodeJpeg throws.
 struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jumpBack;
@@ -32,9 +38,45 @@ void ignoreWarning(j_common_ptr, int) {}
 // rather than allocate gigabytes for a hostile file.
 constexpr JDIMENSION MaxSide = 8192;
 
+// Every libjpeg call that can jump back happens in this function, which holds no
+// object with a destructor: the image it fills belongs to the caller, and a jump
+// leaves it merely unfinished. Returns false with the reason in errors.message.
+bool decodeInto(jpeg_decompress_struct &info, ErrorManager &errors, std::span<const unsigned char> bytes,
+                QImage &picture)
+{
+    if (setjmp(errors.jumpBack) != 0)
+        return false;
+
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    if (info.image_width > MaxSide || info.image_height > MaxSide) {
+        std::snprintf(errors.message, sizeof errors.message, "the picture is too large (%u x %u pixels)",
+                      info.image_width, info.image_height);
+        return false;
+    }
+    // Format_RGB32 is the word 0xffRRGGBB in the machine's byte order. The alpha
+    // spaces, unlike the X ones, promise the 0xff that Qt requires there.
+    info.out_color_space = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+    jpeg_start_decompress(&info);
+
+    picture = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+                     QImage::Format_RGB32);
+    if (picture.isNull()) {
+        std::snprintf(errors.message, sizeof errors.message, "there is no memory for the picture");
+        return false;
+    }
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = picture.scanLine(static_cast<int>(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    return true;
+}
+
 } // namespace
 
-DecodedPicture DecodeJpeg(std::span<const unsigned char> bytes)
+QImage DecodeJpeg(std::span<const unsigned char> bytes)
 {
     if (bytes.empty())
         throw JpegError("the picture data is empty");
@@ -47,41 +89,10 @@ DecodedPicture DecodeJpeg(std::span<const unsigned char> bytes)
     errors.base.error_exit = jumpOnError;
     errors.base.emit_message = ignoreWarning;
 
-    // Only trivially destructible locals may live across setjmp: the picture
-    // is allocated after the last point where libjpeg can jump back.
-    DecodedPicture *volatile picture = nullptr;
-    if (setjmp(errors.jumpBack) != 0) {
-        delete picture;
-        jpeg_destroy_decompress(&info);
-        throw JpegError(errors.message);
-    }
-
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&info, TRUE);
-    if (info.image_width > MaxSide || info.image_height > MaxSide) {
-        std::snprintf(errors.message, sizeof errors.message, "the picture is too large (%u x %u pixels)",
-                      info.image_width, info.image_height);
-        std::longjmp(errors.jumpBack, 1);
-    }
-    // Bytes B, G, R, A (opaque) are the word 0xffRRGGBB on a little-endian machine.
-    static_assert(std::endian::native == std::endian::little);
-    info.out_color_space = JCS_EXT_BGRA;
-    jpeg_start_decompress(&info);
-
-    picture = new DecodedPicture;
-    picture->width = static_cast<int>(info.output_width);
-    picture->height = static_cast<int>(info.output_height);
-    const std::size_t width = info.output_width;
-    picture->pixels.resize(width * info.output_height);
-    while (info.output_scanline < info.output_height) {
-        auto row = reinterpret_cast<JSAMPROW>(picture->pixels.data() + width * info.output_scanline);
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
+    QImage picture;
+    const bool decoded = decodeInto(info, errors, bytes, picture);
     jpeg_destroy_decompress(&info);
-
-    DecodedPicture result = std::move(*picture);
-    delete picture;
-    return result;
+    if (!decoded)
+        throw JpegError(errors.message);
+    return picture;
 }

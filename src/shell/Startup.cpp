@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "Desktop.h"
 #include "ErrorReport.h"
 #include "Forms.h"
 
@@ -8,10 +9,10 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <sched.h>
+
 #include <memory>
 #include <thread>
-
-#include <sched.h>
 
 QStringList ChimeDirectories(const QString &programDirectory)
 {
@@ -61,6 +62,8 @@ int RunForms()
 
 int RunLumvarda(int argc, char *argv[])
 {
+    if (!PrepareDesktopSession())
+        return 1;
     // Only the program's name, so that no argument acts; Qt's environment
     // variables still choose the platform.
     char programName[] = "lumvarda";
@@ -69,6 +72,7 @@ int RunLumvarda(int argc, char *argv[])
 
     std::jthread fontconfigStart = StartFontconfig();
     QApplication application(qtArgc, qtArgv);
+    ApplyDesktopSettings();
     fontconfigStart.join(); // done before any window exists
 
     return RunForms();

@@ -44,10 +44,10 @@ def wait_for(condition, what, timeout=10.0):
 class XSession:
     """Xvfb with openbox, on a display of its own."""
 
-    def __init__(self):
+    def __init__(self, screen='1024x768x24'):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
+            ['Xvfb', '-displayfd', str(write_end), '-screen', '0', screen, '-nolisten', 'tcp'],
             pass_fds=[write_end], stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:

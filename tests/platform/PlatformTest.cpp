@@ -9,7 +9,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -21,7 +23,7 @@ QByteArray pictureBytes()
     return file.readAll();
 }
 
-DecodedPicture decode(const QByteArray &bytes)
+QImage decode(const QByteArray &bytes)
 {
     return DecodeJpeg({reinterpret_cast<const unsigned char *>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
 }
@@ -57,6 +59,8 @@ private slots:
     void rejectsBytesThatAreNoPicture_data();
     void rejectsBytesThatAreNoPicture();
     void imageNamesTheResourceItCannotShow();
+    void imageIsSharpAtEveryDensity_data();
+    void imageIsSharpAtEveryDensity();
 
     void labelSizesItselfToItsCaption();
 };
@@ -138,13 +142,19 @@ void PlatformTest::handlerGetsItsSender()
 
 void PlatformTest::decodesThePicture()
 {
-    const DecodedPicture picture = decode(pictureBytes());
-    QCOMPARE(picture.width, 554);
-    QCOMPARE(picture.height, 405);
-    QCOMPARE(picture.pixels.size(), std::size_t{554 * 405});
+    const QImage picture = decode(pictureBytes());
+    QCOMPARE(picture.size(), QSize(554, 405));
+    QCOMPARE(picture.format(), QImage::Format_RGB32);
 
-    auto pixel = [&picture](int x, int y) { return QColor::fromRgba(picture.pixels[std::size_t(y) * 554 + x]); };
-    QCOMPARE(pixel(0, 0).alpha(), 255);
+    auto pixel = [&picture](int x, int y) { return picture.pixelColor(x, y); };
+    // Format_RGB32 requires 0xff in the top byte of every pixel.
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(row[x]) != 255)
+                QFAIL(qPrintable(QStringLiteral("pixel %1, %2 is not opaque").arg(x).arg(y)));
+        }
+    }
     QVERIFY2(pixel(20, 20).blue() > pixel(20, 20).red(), "blue sky at the top left");
     QVERIFY2(pixel(445, 285).value() < 80, "the ladybird's dark head under the trail of O");
     const QColor shell = pixel(530, 300);
@@ -197,6 +207,67 @@ void PlatformTest::imageNamesTheResourceItCannotShow()
 
     image.setPicture(QStringLiteral(LUMVARDA_PICTURE_FILE));
     QCOMPARE(image.image().size(), QSize(554, 405));
+}
+
+namespace {
+
+// Rows of the image equal to the row below them, counted over the pairs (0, 1),
+// (2, 3) and so on; and the same of the columns. A picture scaled up to twice
+// its size by nearest neighbour repeats every row and every column.
+std::pair<int, int> repeatedPairs(const QImage &image)
+{
+    int rows = 0;
+    for (int y = 0; y + 1 < image.height(); y += 2)
+        rows += std::memcmp(image.constScanLine(y), image.constScanLine(y + 1), image.bytesPerLine()) == 0;
+    int columns = 0;
+    for (int x = 0; x + 1 < image.width(); x += 2) {
+        bool same = true;
+        for (int y = 0; y < image.height() && same; ++y)
+            same = image.pixel(x, y) == image.pixel(x + 1, y);
+        columns += same;
+    }
+    return {rows, columns};
+}
+
+} // namespace
+
+void PlatformTest::imageIsSharpAtEveryDensity_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("ratio 1") << 1.0;
+    QTest::newRow("ratio 1.5") << 1.5;
+    QTest::newRow("ratio 2") << 2.0;
+}
+
+void PlatformTest::imageIsSharpAtEveryDensity()
+{
+    QFETCH(qreal, ratio);
+    if (ratio > 1.0 && qGuiApp->devicePixelRatio() <= 1.0)
+        QSKIP("needs a screen of a higher ratio (the run with QT_SCALE_FACTOR=2)");
+
+    const QString picture = QStringLiteral(LUMVARDA_PICTURE_FILE);
+    TImage image;
+    image.resize(552, 402);
+    image.setPicture(picture);
+    QImage drawn(QSize(552, 402) * ratio, QImage::Format_RGB32);
+    drawn.setDevicePixelRatio(ratio);
+    image.render(&drawn);
+    drawn.setDevicePixelRatio(1.0);
+
+    if (ratio == 1.0) {
+        // Unscaled: the picture's own pixels, its two right columns and three bottom rows cut off.
+        QCOMPARE(drawn, image.image().copy(0, 0, 552, 402));
+        return;
+    }
+    QFile larger(picture.chopped(4) + QStringLiteral("@2x.jpg"));
+    QVERIFY(larger.open(QIODevice::ReadOnly));
+    const QImage doubleSize = decode(larger.readAll());
+    if (ratio == 2.0)
+        QCOMPARE(drawn, doubleSize.copy(0, 0, 1104, 804));
+    // Not the smaller picture blown up: hardly a pair of equal rows or columns.
+    const auto [rows, columns] = repeatedPairs(drawn);
+    QVERIFY2(rows < drawn.height() / 8 && columns < drawn.width() / 8,
+             qPrintable(QStringLiteral("%1 rows, %2 columns repeated").arg(rows).arg(columns)));
 }
 
 void PlatformTest::labelSizesItselfToItsCaption()
