@@ -30,6 +30,12 @@
 
 namespace {
 
+// The program's chime; run_unprivileged.sh names a copy that its user can read.
+QString goodChimeFile()
+{
+    return qEnvironmentVariable("LUMVARDA_CHIME_FILE", QStringLiteral(LUMVARDA_CHIME_FILE));
+}
+
 // A PCM wave of `seconds` of 16-bit mono at 8 kHz: a loud square tone for its
 // first `toneSeconds`, silence after. The silence is left as a hole in the
 // file, so that even hours of it cost nothing to write.
@@ -185,7 +191,7 @@ void ChimeTest::cleanup()
 void ChimeTest::putGoodChime() const
 {
     QFile::remove(chimePath());
-    QVERIFY(QFile::copy(QStringLiteral(LUMVARDA_CHIME_FILE), chimePath()));
+    QVERIFY(QFile::copy(goodChimeFile(), chimePath()));
 }
 
 void ChimeTest::query(const QString &word)
@@ -294,7 +300,7 @@ void ChimeTest::refusedChimeFile()
     QFETCH(QString, kind);
     QFETCH(QString, cause);
 
-    QFile good(QStringLiteral(LUMVARDA_CHIME_FILE));
+    QFile good(goodChimeFile());
     QVERIFY(good.open(QIODevice::ReadOnly));
     const QByteArray wave = good.readAll();
     const QDir directory(m_chimeDirectory->path());
@@ -303,7 +309,7 @@ void ChimeTest::refusedChimeFile()
     QTemporaryDir later;
     QVERIFY(later.isValid());
     if (kind != QLatin1String("missing"))
-        QVERIFY(QFile::copy(QStringLiteral(LUMVARDA_CHIME_FILE), later.filePath(QStringLiteral("notify.wav"))));
+        QVERIFY(QFile::copy(goodChimeFile(), later.filePath(QStringLiteral("notify.wav"))));
 
     auto write = [&chime](const QByteArray &bytes) {
         QFile file(chime);
@@ -449,7 +455,7 @@ void ChimeTest::pipeRenamedOverTheFileNeverHangs()
     const QByteArray spareFile = QFile::encodeName(m_chimeDirectory->filePath(QStringLiteral("spare.wav")));
     const QByteArray sparePipe = QFile::encodeName(m_chimeDirectory->filePath(QStringLiteral("spare.fifo")));
     const QByteArray master = QFile::encodeName(m_chimeDirectory->filePath(QStringLiteral("master.wav")));
-    QVERIFY(QFile::copy(QStringLiteral(LUMVARDA_CHIME_FILE), QString::fromLocal8Bit(master)));
+    QVERIFY(QFile::copy(goodChimeFile(), QString::fromLocal8Bit(master)));
 
     std::atomic<bool> stop = false;
     std::thread swapper([&] {
@@ -536,7 +542,7 @@ void ChimeTest::queriesReadOnlyTheChimeFromTheWorkingDirectory()
     auto *player = m_forms->widget<TMediaPlayer>("MediaPlayer1");
     QVERIFY(player);
     player->setSearchDirectories({QStringLiteral(".")});
-    QVERIFY(QFile::copy(QStringLiteral(LUMVARDA_CHIME_FILE), QStringLiteral("notify.wav")));
+    QVERIFY(QFile::copy(goodChimeFile(), QStringLiteral("notify.wav")));
     // Marks in the trace: what the test framework looks at is not the program's.
     QVERIFY(!QFileInfo::exists(QStringLiteral("queries-begin")));
     query(QStringLiteral("xavas"));
