@@ -17,11 +17,8 @@
 QStringList ChimeDirectories(const QString &programDirectory)
 {
     // The working directory is named as such, not resolved now: it may change.
-    QStringList directories{QStringLiteral("."), programDirectory,
-                            QDir::cleanPath(QDir(programDirectory).filePath(QStringLiteral(LUMVARDA_DATADIR_FROM_BINDIR))),
-                            QStringLiteral(LUMVARDA_DATADIR)};
-    directories.removeDuplicates();
-    return directories;
+    return {QStringLiteral("."), programDirectory,
+            QDir::cleanPath(QDir(programDirectory).filePath(QStringLiteral(LUMVARDA_DATADIR_FROM_BINDIR)))};
 }
 
 namespace {

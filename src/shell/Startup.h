@@ -9,6 +9,6 @@
 int RunLumvarda(int argc, char *argv[]);
 
 // Where the program looks for its chime, in order: the working directory, the
-// program's directory, the data directory found relative to the program (so
-// that a copy installed under any prefix finds its own), the installed one.
+// program's directory, and the data directory found relative to the program,
+// so that a copy installed under any prefix, or packaged, finds its own.
 QStringList ChimeDirectories(const QString &programDirectory);

@@ -22,8 +22,5 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 bash "$source/tests/install/check_hardening.sh" "$prefix/bin/lumvarda"
 
-if [[ -e /usr/local/share/lumvarda/notify.wav || -e /usr/share/lumvarda/notify.wav ]]; then
-    echo "note: a system-wide copy of the chime exists, so finding the installed one is not proven here"
-fi
 bash "$source/tests/e2e/run_e2e.sh" "$prefix/bin/lumvarda" \
     "$build/artifacts/installed" EndToEnd.test_a_query_the_help_window_and_exit
