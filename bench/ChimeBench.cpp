@@ -17,6 +17,7 @@
 #include <QThread>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 
@@ -33,12 +34,27 @@ constexpr Kind Kinds[] = {
     {"big", "200 MB of 16-bit mono at 44.1 kHz (40 minutes)"},
     {"long", "2 GB of 16-bit mono at 8 kHz (35 hours, sparse)"},
     {"truncated", "the chime cut in half"},
-    {"midi", "a 33-byte MIDI file"},
+    {"midi", "a 37-byte MIDI file holding one note for hours"},
+    {"module", "a 10 KB tracker module whose last row jumps back to its start"},
+    {"aiff", "16 KB of AIFF"},
+    {"voc", "8 KB of Creative Voice"},
     {"chunks", "a wave of 100,000 empty chunks"},
+    {"fifo", "a pipe named notify.wav"},
+    {"dangling", "a link to nothing"},
 };
 
 void writeKind(const QString &name, const QString &path)
 {
+    if (name == QLatin1String("fifo")) {
+        if (::mkfifo(QFile::encodeName(path).constData(), 0644) != 0)
+            qFatal("cannot make a pipe at %s", qPrintable(path));
+        return;
+    }
+    if (name == QLatin1String("dangling")) {
+        if (!QFile::link(path + QStringLiteral(".gone"), path))
+            qFatal("cannot link %s", qPrintable(path));
+        return;
+    }
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(path));
@@ -58,7 +74,13 @@ void writeKind(const QString &name, const QString &path)
     } else if (name == QLatin1String("truncated")) {
         file.write(wave.left(wave.size() / 2));
     } else if (name == QLatin1String("midi")) {
-        file.write(QByteArray("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\x0f\x00\x90\x3c\x7f\xff\xff\xff\x7f\x80\x3c\x00\x00\xff\x2f\x00", 37));
+        file.write(midiSound());
+    } else if (name == QLatin1String("module")) {
+        file.write(loopingModule());
+    } else if (name == QLatin1String("aiff")) {
+        file.write(aiffSound());
+    } else if (name == QLatin1String("voc")) {
+        file.write(vocSound());
     } else if (name == QLatin1String("chunks")) {
         file.write(wave);
         file.write(QByteArray(100000 * 8, '\0').replace(QByteArray(8, '\0'), QByteArray("JUNK\0\0\0\0", 8)));
