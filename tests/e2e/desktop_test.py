@@ -217,13 +217,17 @@ class OnX11(unittest.TestCase):
                 self.addCleanup(started.end)
                 wait_for(lambda: self.session.client_geometry(window)[2:] == (552 * scale, 402 * scale),
                          'the window at %d times the size' % scale)
-                time.sleep(0.2)  # let the first frame reach the screen
-                shown = self.client_pixels(window)
+                expected = crop(picture, x * scale, y * scale, width * scale, height * scale)
+                # The first frame reaches the screen some time after the map:
+                # the area is read until it shows the picture, or for 5 s.
+                deadline = time.monotonic() + 5.0
+                while True:
+                    area = crop(self.client_pixels(window), x * scale, y * scale, width * scale, height * scale)
+                    if area == expected or time.monotonic() > deadline:
+                        break
                 path = os.path.join(e2e_test.ARTIFACTS, 'picture-at-scale-%d.png' % scale)
                 self.session.screenshot(window, os.path.basename(path))
-                area = crop(shown, x * scale, y * scale, width * scale, height * scale)
-                self.assertEqual(area, crop(picture, x * scale, y * scale, width * scale, height * scale),
-                                 'the picture of the scale, pixel for pixel')
+                self.assertEqual(area, expected, 'the picture of the scale, pixel for pixel')
                 rows, columns = repeated_pairs(area)
                 if scale > 1:
                     self.assertLess(rows, height // 8, 'rows repeated as by nearest neighbour')
