@@ -4,7 +4,11 @@
 // into its playing. Each kind
 // runs in a process of its own, so that one's peak does not hide another's.
 //
-// Usage: chime_bench            (runs every kind; SDL's silent driver)
+// First, the first chime of a program: the sound libraries loaded then (their
+// count and time) and what it costs before any sound output is open.
+//
+// Usage: chime_bench            (runs every kind; SDL's silent driver unless
+//                                SDL_AUDIODRIVER says otherwise)
 #include "TMediaPlayer.h"
 #include "WaveFiles.h"
 
@@ -20,6 +24,9 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <fstream>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -29,6 +36,7 @@ struct Kind {
 };
 
 constexpr Kind Kinds[] = {
+    {"first", "the first chime of the program: sound libraries loaded, sound output opened"},
     {"chime", "the chime itself (0.42 s, 37 KB)"},
     {"slow", "8 MB of 8-bit mono at 1 kHz (2.3 hours)"},
     {"big", "200 MB of 16-bit mono at 44.1 kHz (40 minutes)"},
@@ -94,8 +102,52 @@ long peakKilobytes()
     return usage.ru_maxrss;
 }
 
+// The shared libraries mapped into this process.
+std::set<std::string> loadedLibraries()
+{
+    std::set<std::string> libraries;
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        const auto path = line.find('/');
+        if (path != std::string::npos && line.find(".so", path) != std::string::npos)
+            libraries.insert(line.substr(path));
+    }
+    return libraries;
+}
+
+int measureFirst()
+{
+    QTemporaryDir directory;
+    writeKind(QStringLiteral("chime"), directory.filePath(QStringLiteral("notify.wav")));
+    TMediaPlayer player;
+    player.setSearchDirectories({directory.path()});
+    player.setFileName(QStringLiteral("notify.wav"));
+    const std::set<std::string> before = loadedLibraries();
+    const long peakBefore = peakKilobytes();
+    QElapsedTimer timer;
+    timer.start();
+    player.Open();
+    player.Play();
+    const double milliseconds = double(timer.nsecsElapsed()) / 1e6;
+    const std::set<std::string> after = loadedLibraries();
+    int added = 0;
+    for (const std::string &library : after)
+        added += before.count(library) == 0 ? 1 : 0;
+    QThread::msleep(300);
+    std::printf("%8.2f ms %7ld KiB  %d libraries loaded (%zu mapped before)\n", milliseconds,
+                peakKilobytes() - peakBefore, added, before.size());
+    if (qEnvironmentVariableIsSet("CHIME_BENCH_LIST_LIBRARIES")) {
+        for (const std::string &library : after)
+            if (before.count(library) == 0)
+                std::printf("    %s\n", library.c_str());
+    }
+    return 0;
+}
+
 int measureOne(const QString &name)
 {
+    if (name == QLatin1String("first"))
+        return measureFirst();
     QTemporaryDir directory;
     writeKind(name, directory.filePath(QStringLiteral("notify.wav")));
     TMediaPlayer player;
