@@ -106,7 +106,7 @@ int openChimeDescriptors()
 class ChimeTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 
@@ -441,8 +441,9 @@ void ChimeTest::waveThatPlays_data()
     QTest::newRow("sound data of 4294967295 bytes") << QByteArray(tone).replace(40, 4, bytes("\xff\xff\xff\xff")) << 0ll << true;
 
     // Chunks that are stepped over, whatever they hold.
-    QTest::newRow("odd LIST with its pad byte (ffmpeg's title=abcd)")
-        << RiffWave(format + info("INAM", QByteArray("abcd", 5)) + data) << 0ll << true;
+    QTest::newRow("LIST with an odd text and its pad byte (ffmpeg's title=abcd)")
+        << RiffWave(format + Chunk("LIST", "INFO" + Chunk("INAM", QByteArray("abcd", 5)) + Chunk("ISFT", QByteArray("Lavf59.27.100", 14))) + data)
+        << 0ll << true;
     QTest::newRow("odd junk chunk with its pad byte") << RiffWave(format + Chunk("junk", "abc") + data) << 0ll << true;
     QTest::newRow("LIST with unterminated text") << RiffWave(format + info("INAM", "ab") + data) << 0ll << true;
     QTest::newRow("LIST of 1 MB") << RiffWave(format + Chunk("LIST", "INFO" + QByteArray(1 << 20, 'x')) + data) << 0ll << true;
@@ -452,7 +453,7 @@ void ChimeTest::waveThatPlays_data()
     QTest::newRow("chunk of identifier zero before the data")
         << RiffWave(format + Chunk(QByteArray(4, '\0'), "abcd") + data) << 0ll << true;
     QTest::newRow("chunk of identifier zero after the data, then a format of 0 channels")
-        << tone + Chunk(QByteArray(4, '\0'), {}) + Chunk("fmt ", FormatBody(1, 8000, 16, 0)) << 0ll << true;
+        << tone + Chunk(QByteArray(4, '\0'), "abcd") + Chunk("fmt ", FormatBody(1, 8000, 16, 0)) << 0ll << true;
     QTest::newRow("id3, then a second format of 1 Hz after the data")
         << RiffWave(format + Chunk("id3 ", id3) + data + Chunk("fmt ", FormatBody(1, 1, 16, 1))) << 0ll << true;
     QTest::newRow("100,000 empty chunks after the data")
@@ -474,9 +475,11 @@ void ChimeTest::waveThatPlays()
     file.close();
 
     const long residentBefore = ResidentKilobytes();
+    MessageBoxAnswerer refusal; // so that a refusal fails the row rather than waiting for a user
+    refusal.arm();
     query(QStringLiteral("xavas"));
+    QVERIFY2(!refusal.answered(), qPrintable(refusal.text));
     QCOMPARE(m_forms->widget<TLabel>("Label4")->text(), QStringLiteral("havas"));
-    QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QVERIFY(player()->DeviceOpen());
     const long growth = ResidentKilobytes() - residentBefore;
     QVERIFY2(growth < 32 * 1024, qPrintable(QStringLiteral("resident memory grew by %1 KiB").arg(growth)));
@@ -494,7 +497,7 @@ void ChimeTest::formatOutsideItsPlaceChangesNothing_data()
     QTest::newRow("a second format after the data") << RiffWave(format + data + other);
     QTest::newRow("a format inside a LIST") << RiffWave(format + Chunk("LIST", "INFO" + other) + data);
     QTest::newRow("a format after a chunk of identifier zero after the data")
-        << RiffWave(format + data + Chunk(QByteArray(4, '\0'), {}) + other);
+        << RiffWave(format + data + Chunk(QByteArray(4, '\0'), "abcd") + other);
 }
 
 // Only the first format chunk before the data says how the data sounds:
