@@ -4,8 +4,10 @@
 // into its playing. Each kind
 // runs in a process of its own, so that one's peak does not hide another's.
 //
-// First, the first chime of a program: the sound libraries loaded then (their
-// count and time) and what it costs before any sound output is open.
+// First, the first chime of a program, which loads the sound library and
+// opens the sound output: its time, memory, and the shared libraries that it
+// adds to the process (counted in /proc/self/maps; CHIME_BENCH_LIST_LIBRARIES
+// names them).
 //
 // Usage: chime_bench            (runs every kind; SDL's silent driver unless
 //                                SDL_AUDIODRIVER says otherwise)
@@ -41,12 +43,12 @@ constexpr Kind Kinds[] = {
     {"slow", "8 MB of 8-bit mono at 1 kHz (2.3 hours)"},
     {"big", "200 MB of 16-bit mono at 44.1 kHz (40 minutes)"},
     {"long", "2 GB of 16-bit mono at 8 kHz (35 hours, sparse)"},
-    {"truncated", "the chime cut in half"},
+    {"truncated", "the chime cut in half (what is there plays)"},
     {"midi", "a 37-byte MIDI file holding one note for hours"},
     {"module", "a 10 KB tracker module whose last row jumps back to its start"},
     {"aiff", "16 KB of AIFF"},
     {"voc", "8 KB of Creative Voice"},
-    {"chunks", "a wave of 100,000 empty chunks"},
+    {"chunks", "a wave with 100,000 empty chunks before its sound data"},
     {"fifo", "a pipe named notify.wav"},
     {"dangling", "a link to nothing"},
 };
@@ -90,8 +92,9 @@ void writeKind(const QString &name, const QString &path)
     } else if (name == QLatin1String("voc")) {
         file.write(vocSound());
     } else if (name == QLatin1String("chunks")) {
-        file.write(wave);
+        file.write(wave.left(36));
         file.write(QByteArray(100000 * 8, '\0').replace(QByteArray(8, '\0'), QByteArray("JUNK\0\0\0\0", 8)));
+        file.write(wave.mid(36));
     }
 }
 

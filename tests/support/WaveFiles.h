@@ -48,8 +48,8 @@ inline QByteArray WaveHeader(int rate, int bits, int channels, quint32 dataBytes
     return header.replace(4, 4, LittleEndian32(36 + dataBytes));
 }
 
-// Sound files of the kinds that SDL_mixer's other decoders take, each small
-// and well formed enough that content detection would have accepted it.
+// Sound files of other kinds, which a player that detects the content would
+// take, each small and well formed enough for that.
 inline QByteArray aiffSound()
 {
     QByteArray samples(16000, '\x10');
