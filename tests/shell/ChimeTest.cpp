@@ -119,6 +119,7 @@ private Q_SLOTS:
     void waveThatPlays();
     void formatOutsideItsPlaceChangesNothing_data();
     void formatOutsideItsPlaceChangesNothing();
+    void fileCutWhilePlayingEndsTheSound();
     void manyQueriesLeakNothing();
     void programEndStopsTheChime();
     void noSoundOutput();
@@ -529,6 +530,20 @@ void ChimeTest::formatOutsideItsPlaceChangesNothing()
     QVERIFY(actual == expected);
 }
 
+void ChimeTest::fileCutWhilePlayingEndsTheSound()
+{
+    // The sound is read from the open file as it plays: what is gone from
+    // the file by then is not played, and the chime ends quietly there.
+    QVERIFY(writeToneThenSilence(chimePath(), 0.2, 600));
+    query(QStringLiteral("xavas"));
+    QVERIFY(player()->Playing());
+    QVERIFY(QFile::resize(chimePath(), 1000));
+    QTRY_VERIFY_WITH_TIMEOUT(!player()->Playing(), 5000);
+    QVERIFY(player()->DeviceOpen());
+    query(QStringLiteral("hol"));
+    QCOMPARE(m_forms->widget<TLabel>("Label4")->text(), QStringLiteral("xol"));
+}
+
 void ChimeTest::manyQueriesLeakNothing()
 {
     putGoodChime();
@@ -570,8 +585,8 @@ void ChimeTest::noSoundOutput()
 }
 
 // Run by trace_chime.sh under strace, in a folder of its own: queries with a
-// good chime and with MIDI content there, which SDL_mixer's MIDI decoder
-// would take with a configuration file from the same folder.
+// good chime and with MIDI content there, which a MIDI decoder would take
+// with a configuration file from the same folder.
 void ChimeTest::queriesReadOnlyTheChimeFromTheWorkingDirectory()
 {
     if (qEnvironmentVariableIsEmpty("LUMVARDA_TRACED_WORKING_DIRECTORY"))
