@@ -14,8 +14,12 @@
 
 namespace {
 
-// One read from the file; the output asks for a few kilobytes at a time.
+// One read from the file, and one put into SDL's stream: at most 16 KiB, and
+// at most 512 frames, as SDL 2.26's stream loses the end of a sound whose
+// rate it changes when the last put before the flush held more (half a
+// second of a sound at 1 kHz, measured).
 constexpr std::size_t ReadBytes = 16 * 1024;
+constexpr std::size_t ReadFrames = 512;
 
 // The G.711 expansions of a mu-law and an A-law byte to 16-bit PCM.
 constexpr std::int16_t expandMuLaw(unsigned char byte)
@@ -125,7 +129,7 @@ WaveStream::WaveStream(const SoundLibrary &sound, FileDescriptor file, const Wav
     if (m_stream == nullptr)
         throw WaveFileError(std::string("its sound cannot be converted for the sound output: ") + m_sound.GetError());
     const std::size_t frame = std::size_t(format.frameBytes());
-    m_read.resize(std::max(ReadBytes / frame, std::size_t{1}) * frame);
+    m_read.resize(std::min(ReadBytes / frame, ReadFrames) * frame);
     m_converted.resize(m_read.size() * 2); // at most twice as large: 8-bit mu-law or A-law into 16-bit
 }
 

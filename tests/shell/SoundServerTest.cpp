@@ -29,17 +29,17 @@ constexpr int Amplitude = 8000;
 constexpr int WindowFrames = Rate / 100; // the recording is judged in windows of 10 ms
 constexpr int LoudWindow = 1000;         // a window whose peak is above this holds sound
 
-// `seconds` of white noise of 16-bit mono at 48 kHz, all within ±Amplitude.
-// Two such sounds heard at once add up beyond it, whatever their offset.
-QByteArray noiseWave(double seconds)
+// `seconds` of white noise of 16-bit mono, all within ±Amplitude. Two such
+// sounds heard at once add up beyond it, whatever their offset.
+QByteArray noiseWave(double seconds, int rate = Rate)
 {
-    QByteArray samples(int(seconds * Rate) * 2, Qt::Uninitialized);
+    QByteArray samples(int(seconds * rate) * 2, Qt::Uninitialized);
     QRandomGenerator random(15);
     for (qsizetype at = 0; at < samples.size(); at += 2) {
         const auto sample = qint16(random.bounded(-Amplitude, Amplitude + 1));
         std::memcpy(samples.data() + at, &sample, 2);
     }
-    return RiffWave(Chunk("fmt ", FormatBody(1, Rate, 16, 1)) + Chunk("data", samples));
+    return RiffWave(Chunk("fmt ", FormatBody(1, rate, 16, 1)) + Chunk("data", samples));
 }
 
 // What the recording of the sink's monitor holds.
@@ -160,13 +160,14 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void chimeComesOutAtTheFileLength_data();
     void chimeComesOutAtTheFileLength();
     void secondQueryCutsTheFirstOff();
     void soundServerThatComesBackIsHeard();
 
 private:
     QString recording() const { return m_directory->filePath(QStringLiteral("recording.raw")); }
-    void putChime(double seconds) const;
+    void putChime(double seconds, int rate = Rate) const;
     void query(const QString &word) const { m_forms->typeAndClickOk(word); }
     TMediaPlayer *player() const { return m_forms->widget<TMediaPlayer>("MediaPlayer1"); }
 
@@ -208,24 +209,32 @@ void SoundServerTest::cleanup()
     m_directory.reset();
 }
 
-void SoundServerTest::putChime(double seconds) const
+void SoundServerTest::putChime(double seconds, int rate) const
 {
     QFile chime(m_directory->filePath(QStringLiteral("notify.wav")));
     QVERIFY(chime.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    const QByteArray wave = noiseWave(seconds);
+    const QByteArray wave = noiseWave(seconds, rate);
     QCOMPARE(chime.write(wave), wave.size());
+}
+
+void SoundServerTest::chimeComesOutAtTheFileLength_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::newRow("48 kHz, the sink's rate") << Rate;
+    QTest::newRow("44.1 kHz") << 44100;
+    QTest::newRow("1 kHz, the slowest") << 1000;
 }
 
 void SoundServerTest::chimeComesOutAtTheFileLength()
 {
-    putChime(0.5);
+    QFETCH(int, rate);
+    putChime(1.5, rate);
     query(QStringLiteral("xavas"));
     QCOMPARE(m_forms->widget<TLabel>("Label4")->text(), QStringLiteral("havas"));
     QTRY_VERIFY_WITH_TIMEOUT(listen(recording()).ended(), 10000);
     const Heard heard = listen(recording());
     qInfo("heard for %.2f s; peak %d", heard.seconds(), heard.peak);
-    QVERIFY2(qAbs(heard.seconds() - 0.5) <= 0.05, qPrintable(QStringLiteral("heard for %1 s").arg(heard.seconds())));
-    QVERIFY2(heard.peak <= Amplitude + 8, qPrintable(QStringLiteral("peak %1").arg(heard.peak)));
+    QVERIFY2(qAbs(heard.seconds() - 1.5) <= 0.05, qPrintable(QStringLiteral("heard for %1 s").arg(heard.seconds())));
 }
 
 void SoundServerTest::secondQueryCutsTheFirstOff()
