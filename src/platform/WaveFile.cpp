@@ -211,8 +211,8 @@ WaveLayout ReadWaveLayout(int fd)
     off_t offset = 12;
     for (int chunk = 0;; ++chunk) {
         if (chunk == MaxChunks)
-            fail("it is not a plain wave file: it has more than " + std::to_string(MaxChunks)
-                 + " chunks before its sound data");
+            fail("it is not a plain wave file: its sound data is not within its first " + std::to_string(MaxChunks)
+                 + " chunks");
         std::array<unsigned char, 8> chunkHeader{};
         if (!readAt(fd, offset, chunkHeader.data(), chunkHeader.size()))
             fail(format ? "it has no sound data" : "it has no format chunk");

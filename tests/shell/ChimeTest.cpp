@@ -261,7 +261,7 @@ void ChimeTest::refusedChimeFile_data()
     QTest::newRow("extensible of an unknown kind") << "unknown extensible" << "extensible format of a kind";
     QTest::newRow("cut off inside a chunk before the data") << "cut list" << "ends inside its \"LIST\" chunk";
     QTest::newRow("cut off after an odd chunk's pad byte") << "cut after pad" << "no sound data";
-    QTest::newRow("100,000 empty chunks before the data") << "many chunks" << "more than 1024 chunks";
+    QTest::newRow("100,000 empty chunks before the data") << "many chunks" << "not within its first 1024 chunks";
     QTest::newRow("wave in a format no decoder has") << "bad format" << "format 0x0055, which cannot be played";
     QTest::newRow("RIFF that is not wave") << "riff midi" << "not wave audio";
     QTest::newRow("AIFF") << "aiff" << "not wave audio";
