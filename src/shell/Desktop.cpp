@@ -1,6 +1,7 @@
 #include "Desktop.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <string_view>
 
 #include <wayland-client.h>
 #include <xcb/xcb.h>
@@ -148,12 +151,71 @@ private:
     }
 };
 
+// A window with a title bar and no buttons: Qt's Motif hints for it leave
+// out the close function with the close box, and window managers that tie
+// the close keystroke to that function (IceWM, metacity) then refuse it,
+// though the program ends on any close request. So before the window is
+// mapped its hints are written again: a title bar and border without the
+// window menu, minimise or maximise, and the move and close functions. (No
+// decorations at all would take the title bar away on both.)
+class CloseFunctionKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::PlatformSurface
+            && static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated) {
+            auto *window = qobject_cast<QWindow *>(watched);
+            if (window && window->isTopLevel() && hasTitleBarOnly(window->flags()))
+                keepCloseFunction(window);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static bool hasTitleBarOnly(Qt::WindowFlags flags)
+    {
+        const Qt::WindowFlags buttons = Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
+                                      | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint;
+        return flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint) && !(flags & buttons)
+            && !(flags & Qt::FramelessWindowHint);
+    }
+
+    static void keepCloseFunction(QWindow *window)
+    {
+        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (x11 == nullptr)
+            return;
+        xcb_connection_t *connection = x11->connection();
+        static constexpr std::string_view name = "_MOTIF_WM_HINTS";
+        xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, name.size(), name.data()), nullptr);
+        if (atom == nullptr)
+            return;
+        enum : uint32_t {
+            HintsFunctions = 1, HintsDecorations = 2,
+            FunctionMove = 4, FunctionClose = 32,
+            DecorationBorder = 2, DecorationTitle = 8,
+        };
+        // flags, functions, decorations, input mode, status
+        const uint32_t hints[5] = {HintsFunctions | HintsDecorations, FunctionMove | FunctionClose,
+                                   DecorationBorder | DecorationTitle, 0, 0};
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
+                            atom->atom, atom->atom, 32, std::size(hints), hints);
+        std::free(atom);
+    }
+};
+
 } // namespace
 
 void ApplyDesktopSettings()
 {
     if (QGuiApplication::platformName() == QLatin1String("wayland"))
         qApp->installEventFilter(new FixedSizeKeeper(qApp));
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        qApp->installEventFilter(new CloseFunctionKeeper(qApp));
 
     QIcon bundled;
     for (const int size : {16, 32, 48, 64, 128}) {

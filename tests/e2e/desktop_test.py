@@ -284,6 +284,24 @@ class OnX11(unittest.TestCase):
         self.assertIsNone(started.process.poll())
 
 
+class CloseKeystroke(unittest.TestCase):
+    """Window managers that honour the Motif hints, and tie the close keystroke to the close function."""
+
+    def test_alt_f4_ends_the_program(self):
+        for wm in ('icewm', 'metacity'):
+            with self.subTest(wm=wm):
+                session = XSession(wm=wm)
+                self.addCleanup(session.close)
+                started = Started(self, dict(session.env, SDL_AUDIODRIVER='dummy'))
+                window = wait_for(lambda: session.visible_window('Lumvarda'), 'the main window')
+                session.xdotool('windowactivate', '--sync', window)
+                wait_for(lambda: session.xdotool('getactivewindow').strip() == window, 'the main window active')
+                session.screenshot(window, 'frame-%s.png' % wm)
+                session.xdotool('key', 'alt+F4')
+                self.assertEqual(started.process.wait(timeout=10), 0, started.process.stderr.read())
+                session.close()
+
+
 class OnWayland(unittest.TestCase):
     """Native Wayland, as a user who sets QT_QPA_PLATFORM=wayland gets it."""
 

@@ -29,6 +29,7 @@ HELP_OUTER_CORNER = (300, 254)
 OK_BUTTON_CENTRE = (265, 87)        # client coordinates of SpeedButton2
 HELP_BUTTON_CENTRE = (517, 13)      # client coordinates of SpeedButton3
 MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 0x08, 0x10, 0x20
+MWM_DECOR_MENU, MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x10, 0x20, 0x40
 
 
 def wait_for(condition, what, timeout=10.0):
@@ -42,9 +43,9 @@ def wait_for(condition, what, timeout=10.0):
 
 
 class XSession:
-    """Xvfb with openbox, on a display of its own."""
+    """Xvfb with a window manager (openbox unless told), on a display of its own."""
 
-    def __init__(self, screen='1024x768x24'):
+    def __init__(self, screen='1024x768x24', wm='openbox'):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
             ['Xvfb', '-displayfd', str(write_end), '-screen', '0', screen, '-nolisten', 'tcp'],
@@ -54,7 +55,7 @@ class XSession:
             self.display = ':' + pipe.readline().strip()
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop('QT_QPA_PLATFORM', None)
-        self.wm = subprocess.Popen(['openbox'], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wm = subprocess.Popen([wm], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(self.wm_ready, 'the window manager')
 
     def wm_ready(self):
@@ -96,10 +97,11 @@ class XSession:
         left, _, top, _ = self.frame_extents(window)
         return x - left, y - top
 
-    def motif_functions(self, window):
+    def motif_hints(self, window):
+        """The functions and decorations that the window asks for; None for one it leaves to the window manager."""
         out = self.run('xprop', '-id', window, '_MOTIF_WM_HINTS')
-        flags, functions = (int(v, 16) for v in out.split('=')[1].split(',')[:2])
-        return functions if flags & 1 else None
+        flags, functions, decorations = (int(v, 16) for v in out.split('=')[1].split(',')[:3])
+        return functions if flags & 1 else None, decorations if flags & 2 else None
 
     def screenshot(self, window, name):
         x, y, width, height = self.client_geometry(window)
@@ -195,10 +197,12 @@ class EndToEnd(unittest.TestCase):
         self.assertEqual(self.session.xdotool('getwindowname', window).strip(), 'Lumvarda')
         self.assertEqual(self.session.client_geometry(window)[2:], MAIN_CLIENT_SIZE)
         self.assertEqual(self.session.outer_corner(window), MAIN_OUTER_CORNER)
-        functions = self.session.motif_functions(window)
+        functions, decorations = self.session.motif_hints(window)
         self.assertIsNotNone(functions, 'the window tells the window manager which functions it has')
-        self.assertFalse(functions & (MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE | MWM_FUNC_CLOSE),
-                         'no minimise, maximise or close button')
+        self.assertFalse(functions & (MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE), 'no minimise or maximise')
+        self.assertTrue(functions & MWM_FUNC_CLOSE, 'the close keystroke is allowed')
+        self.assertIsNotNone(decorations, 'the window asks for its decorations')
+        self.assertFalse(decorations & (MWM_DECOR_MENU | MWM_DECOR_MINIMIZE | MWM_DECOR_MAXIMIZE), 'no buttons')
 
         wait_for(lambda: self.session.xdotool('getactivewindow').strip() == window, 'the main window active')
         self.type_word('xayrihox')
