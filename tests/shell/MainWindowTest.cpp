@@ -65,6 +65,7 @@ private slots:
     void helpIgnoresKeys_data();
     void helpIgnoresKeys();
     void helpKeepsPlaceAndScroll();
+    void helpTextHasAKeyboardCaret();
     void mainWindowUnchangedAfterHelp();
 
     void exitButtonEndsTheProgram();
@@ -730,6 +731,65 @@ void MainWindowTest::helpKeepsPlaceAndScroll()
     });
     QCOMPARE(shownAt, QPoint(350, 120));
     QCOMPARE(scrollShown, scrolled);
+}
+
+// Whether a caret is drawn where the text box has its cursor.
+static bool caretDrawn(QPlainTextEdit *memo)
+{
+    const QRect caret = memo->cursorRect();
+    const QImage drawn = memo->viewport()->grab().toImage();
+    for (int y = caret.top(); y <= caret.bottom(); ++y)
+        for (int x = caret.left(); x <= caret.right(); ++x)
+            if (drawn.rect().contains(x, y) && qGray(drawn.pixel(x, y)) < 64)
+                return true;
+    return false;
+}
+
+void MainWindowTest::helpTextHasAKeyboardCaret()
+{
+    auto *memo = Form2->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+    QVERIFY(memo);
+    const QString text = memo->toPlainText();
+    // A caret that does not blink, so that it is seen whenever it is looked for.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    const auto restoreFlashTime = qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
+    // Read line by line with the arrow keys, a line selected with Shift: the
+    // text stays as it is, and the next showing finds the caret, the selection
+    // and the scroll position where they were left.
+    QTextCursor left;
+    int scrolled = -1;
+    bool caretAtStart = false;
+    bool caretMoved = false;
+    showHelp([&] {
+        caretAtStart = caretDrawn(memo);
+        for (int key = 0; key < 40 && memo->textCursor().blockNumber() < 11; ++key)
+            QTest::keyClick(memo, Qt::Key_Down);
+        caretMoved = caretDrawn(memo);
+        QTest::keyClick(memo, Qt::Key_End, Qt::ShiftModifier);
+        left = memo->textCursor();
+        scrolled = memo->verticalScrollBar()->value();
+    });
+    QVERIFY2(caretAtStart, "a caret at the start of the text");
+    QVERIFY2(caretMoved, "the caret drawn where the arrow keys took it");
+    QCOMPARE(left.blockNumber(), 11);
+    QCOMPARE(left.selectedText(), QStringLiteral("    \"Lumvarda\"; "));
+    QVERIFY2(scrolled > 0, "the view follows the caret");
+    QCOMPARE(memo->toPlainText(), text);
+
+    QTextCursor shown;
+    int scrollShown = -1;
+    bool caretShown = false;
+    showHelp([&] {
+        shown = memo->textCursor();
+        scrollShown = memo->verticalScrollBar()->value();
+        QTest::keyClick(memo, Qt::Key_Left); // the selection gives way to the caret at its start
+        caretShown = caretDrawn(memo) && !memo->textCursor().hasSelection();
+    });
+    QCOMPARE(shown.position(), left.position());
+    QCOMPARE(shown.anchor(), left.anchor());
+    QCOMPARE(scrollShown, scrolled);
+    QVERIFY(caretShown);
 }
 
 void MainWindowTest::mainWindowUnchangedAfterHelp()
