@@ -373,7 +373,7 @@ class OnWayland(unittest.TestCase):
             self.session.xdotool('type', '--delay', '40', word)
             wait_for(lambda: accessible.entry_text() == word, 'the word "%s" typed' % word)
             self.click(origin, OK_BUTTON_CENTRE)
-            wait_for(lambda: answer in accessible.names('label'), 'the answer "%s"' % answer)
+            wait_for(lambda: answer in accessible.names('notification'), 'the answer "%s"' % answer)
         except AssertionError:
             self.session.run('import', '-window', self.output, os.path.join(e2e_test.ARTIFACTS, 'wayland-failure.png'))
             raise

@@ -15,11 +15,12 @@ import sys
 import tempfile
 import time
 import unittest
+import warnings
 
 import gi
 
 gi.require_version('Atspi', '2.0')
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 PROGRAM = None
 ARTIFACTS = None
@@ -39,6 +40,9 @@ def wait_for(condition, what, timeout=10.0):
         if value:
             return value
         time.sleep(0.05)
+        # AT-SPI events reach their listeners from the main context.
+        while GLib.MainContext.default().iteration(False):
+            pass
     raise AssertionError('timed out waiting for ' + what)
 
 
@@ -131,13 +135,14 @@ class Accessible:
                 return child
         return None
 
-    def objects(self):
-        """(role, name, object) of everything the application shows now."""
+    def objects(self, hidden_too=False):
+        """(role, name, object) of everything the application shows now, or has at all."""
         found = []
 
         def walk(node):
             try:
-                if not node.get_state_set().contains(Atspi.StateType.SHOWING) and node.get_role_name() != 'application':
+                if not (hidden_too or node.get_state_set().contains(Atspi.StateType.SHOWING)
+                        or node.get_role_name() == 'application'):
                     return
                 found.append((node.get_role_name(), node.get_name(), node))
                 for i in range(node.get_child_count()):
@@ -152,6 +157,20 @@ class Accessible:
 
     def names(self, role):
         return [name for r, name, _ in self.objects() if r == role]
+
+    def find(self, role, name):
+        for r, n, node in self.objects():
+            if r == role and n == name:
+                return node
+        return None
+
+    def press(self, name):
+        """Works the named button through its accessible action, as a screen reader does."""
+        button = wait_for(lambda: self.find('push button', name), 'the button "%s"' % name)
+        with warnings.catch_warnings():  # the name's getter is deprecated in favour of one GI does not offer
+            warnings.simplefilter('ignore', DeprecationWarning)
+            names = [Atspi.Action.get_action_name(button, i) for i in range(Atspi.Action.get_n_actions(button))]
+        return Atspi.Action.do_action(button, names.index('Press'))
 
     def entry_text(self):
         for role, _, node in self.objects():
@@ -187,7 +206,7 @@ class EndToEnd(unittest.TestCase):
         self.session.xdotool('type', '--delay', '40', text)
 
     def result_label(self, accessible, answer):
-        return wait_for(lambda: answer in accessible.names('label'), 'the answer "%s"' % answer)
+        return wait_for(lambda: answer in accessible.names('notification'), 'the answer "%s"' % answer)
 
     def test_a_query_the_help_window_and_exit(self):
         workdir = tempfile.mkdtemp()
@@ -225,7 +244,7 @@ class EndToEnd(unittest.TestCase):
         self.session.xdotool('key', 'Return')
         self.type_word('a')
         wait_for(lambda: accessible.entry_text() == 'hola', 'the letter typed after Enter in the same word')
-        self.assertIn('har (xar forsiy `eshak` degani)', accessible.names('label'))
+        self.assertIn('har (xar forsiy `eshak` degani)', accessible.names('notification'))
         self.session.xdotool('key', 'BackSpace')
         wait_for(lambda: accessible.entry_text() == 'hol', 'the letter deleted again')
 
@@ -257,6 +276,81 @@ class EndToEnd(unittest.TestCase):
 
         # The window manager's close (Alt+F4) ends the program.
         self.session.xdotool('key', 'alt+F4')
+        self.assertEqual(process.wait(timeout=10), 0)
+
+    def test_a_screen_reader_user(self):
+        """What a screen reader (Orca) reads and works over AT-SPI: a frame with the title, the entry field
+        named by its prompt, the picture described in Uzbek and no decorative letters; the buttons worked
+        through their press action, which returns at once, also for the modal help window; and each answer
+        announced as it appears (a notification that is shown, which Orca speaks)."""
+        announced = []
+
+        def on_showing(event):
+            if event.detail1 and event.source.get_role_name() == 'notification':
+                announced.append(event.source.get_name())
+        listener = Atspi.EventListener.new(on_showing)
+        listener.register('object:state-changed:showing')
+        self.addCleanup(listener.deregister, 'object:state-changed:showing')
+        # A call that waits for the help window to be closed fails here instead of blocking.
+        Atspi.set_timeout(5000, 5000)
+        self.addCleanup(Atspi.set_timeout, 800, 15000)
+
+        workdir = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, workdir)
+        process, window, accessible = self.start(PROGRAM, workdir)
+
+        frame = accessible.application().get_child_at_index(0)
+        self.assertEqual((frame.get_role_name(), frame.get_name()), ('frame', 'Lumvarda'))
+        entry = accessible.find('text', "So'z kiriting:")
+        self.assertIsNotNone(entry, 'the entry field named by its prompt')
+        wait_for(lambda: entry.get_state_set().contains(Atspi.StateType.FOCUSED), 'the entry field focused')
+        labels = [(target.get_role_name(), target.get_name())
+                  for relation in entry.get_relation_set()
+                  if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY
+                  for target in (relation.get_target(i) for i in range(relation.get_n_targets()))]
+        self.assertEqual(labels, [('label', "So'z kiriting:")])
+        picture = accessible.find('image', 'Xonqizi')
+        self.assertIsNotNone(picture, 'the picture')
+        self.assertEqual(picture.get_description(), "Dengiz bo'yida, barg ustida o'tirgan xonqizi")
+        self.assertNotIn('O', [name for _, name, _ in accessible.objects(hidden_too=True)])
+
+        # A query by the press action; the same answer twice is announced twice.
+        for word in ('xayrihox', 'hayrihox'):
+            announced.clear()
+            self.type_word(word)
+            wait_for(lambda: accessible.entry_text() == word, 'the word "%s" typed' % word)
+            self.assertTrue(accessible.press('OK'))
+            wait_for(lambda: announced == ['xayrixoh'], 'the answer announced once')
+            wait_for(lambda: accessible.entry_text() == '', 'the entry field emptied')
+        self.assertTrue(entry.get_state_set().contains(Atspi.StateType.FOCUSED), 'the focus stays in the field')
+
+        # Help: the action has returned while the modal window comes up.
+        self.assertTrue(accessible.press('Yordam'))
+        help_window = wait_for(lambda: self.session.visible_window('Yordam'), 'the help window')
+        self.assertIn('_NET_WM_STATE_MODAL', self.session.run('xprop', '-id', help_window, '_NET_WM_STATE'))
+        exit_button = accessible.find('push button', 'Chiqish')
+        self.assertFalse(exit_button.get_state_set().contains(Atspi.StateType.ENABLED),
+                         'the main window\'s buttons are unavailable meanwhile')
+        self.assertTrue(accessible.press('Chiqish'))  # and do nothing
+        # The help text has a caret that the arrow keys move, for reading it line by line.
+        memo = wait_for(lambda: next((node for role, _, node in accessible.objects() if role == 'text'
+                                      and 'Hurmatli' in Atspi.Text.get_text(node, 0, -1)), None), 'the help text')
+        wait_for(lambda: memo.get_state_set().contains(Atspi.StateType.FOCUSED), 'the help text focused')
+        start = Atspi.Text.get_caret_offset(memo)
+        self.session.xdotool('key', 'Down', 'Down')
+        wait_for(lambda: Atspi.Text.get_caret_offset(memo) > start, 'the caret moved down')
+        self.session.xdotool('key', 'alt+F4')
+        wait_for(lambda: not self.session.visible_window('Yordam'), 'the help window closed')
+        wait_for(lambda: entry.get_state_set().contains(Atspi.StateType.FOCUSED), 'the entry field focused again')
+
+        self.type_word('hol')
+        wait_for(lambda: accessible.entry_text() == 'hol', 'the word typed after help')
+        announced.clear()
+        self.assertTrue(accessible.press('OK'))
+        wait_for(lambda: announced == ['xol'], 'the answer after help announced')
+        self.assertIsNone(process.poll(), 'the exit button pressed under the help window did nothing')
+
+        self.assertTrue(accessible.press('Chiqish'))
         self.assertEqual(process.wait(timeout=10), 0)
 
     def test_the_session_can_end_the_program_after_a_chime(self):
@@ -291,7 +385,7 @@ class EndToEnd(unittest.TestCase):
         # The window is as it was: the word still typed, OK still there, no answer.
         self.assertEqual(accessible.entry_text(), 'havas')
         self.assertIn('OK', accessible.names('push button'))
-        self.assertNotIn('havas', accessible.names('label'))
+        self.assertNotIn('havas', accessible.names('notification'))
 
         self.click(window, (517, 386))  # the exit button
         self.assertEqual(process.wait(timeout=10), 0)
