@@ -29,6 +29,7 @@ MAIN_OUTER_CORNER = (240, 161)
 HELP_OUTER_CORNER = (300, 254)
 OK_BUTTON_CENTRE = (265, 87)        # client coordinates of SpeedButton2
 HELP_BUTTON_CENTRE = (517, 13)      # client coordinates of SpeedButton3
+RESULT_AREA = (335, 50, 217, 38)    # client rectangle of Label4 and the room it grows into
 MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 0x08, 0x10, 0x20
 MWM_DECOR_MENU, MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x10, 0x20, 0x40
 
@@ -106,6 +107,13 @@ class XSession:
         out = self.run('xprop', '-id', window, '_MOTIF_WM_HINTS')
         flags, functions, decorations = (int(v, 16) for v in out.split('=')[1].split(',')[:3])
         return functions if flags & 1 else None, decorations if flags & 2 else None
+
+    def pixels(self, window, area):
+        """The raw RGB pixels of a rectangle (x, y, width, height) of the window's client area."""
+        x, y, _, _ = self.client_geometry(window)
+        result = subprocess.run(['import', '-window', 'root', '-crop', '%dx%d+%d+%d' % (area[2], area[3], x + area[0],
+                                y + area[1]), '-depth', '8', 'rgb:-'], env=self.env, capture_output=True, check=True)
+        return result.stdout
 
     def screenshot(self, window, name):
         x, y, width, height = self.client_geometry(window)
@@ -233,9 +241,11 @@ class EndToEnd(unittest.TestCase):
         self.assertNotIn('OK', accessible.names('push button'))
 
         self.type_word('xar')
+        before = self.session.pixels(window, RESULT_AREA)
         self.click(window, OK_BUTTON_CENTRE)
         self.result_label(accessible, 'har (xar forsiy `eshak` degani)')
-        time.sleep(0.2)  # let the label's new text reach the screen
+        # The new answer is painted in one frame: the first that differs is the settled one.
+        wait_for(lambda: self.session.pixels(window, RESULT_AREA) != before, 'the answer on the screen')
         self.session.screenshot(window, 'main-window.png')
 
         # Enter starts no query: a letter typed after it joins the same word
