@@ -9,12 +9,17 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string_view>
 
+#include <pwd.h>
+#include <unistd.h>
 #include <wayland-client.h>
 #include <xcb/xcb.h>
 
@@ -63,6 +68,62 @@ void choosePlatform(const char *platform)
     setenv("QT_QPA_PLATFORM", platform, 1);
 }
 
+// The machine's id as libdbus reads it: 32 hexadecimal digits.
+std::string machineId()
+{
+    for (const char *path : {"/var/lib/dbus/machine-id", "/etc/machine-id"}) {
+        std::ifstream file(path);
+        std::string id(32, '\0');
+        if (file.read(id.data(), static_cast<std::streamsize>(id.size()))
+            && std::all_of(id.begin(), id.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+            return id;
+    }
+    return {};
+}
+
+xcb_atom_t existingAtom(xcb_connection_t *connection, std::string_view name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, static_cast<uint16_t>(name.size()), name.data()), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+// What dbus-launch --autolaunch left on the display, read as dbus-launch
+// itself reads it: the window that owns the selection named by the user and
+// the machine carries the bus's address.
+std::string busAddressOnTheDisplay(xcb_connection_t *connection)
+{
+    const passwd *user = getpwuid(getuid());
+    const std::string machine = machineId();
+    if (user == nullptr || machine.empty())
+        return {};
+    const xcb_atom_t selection
+        = existingAtom(connection, std::string("_DBUS_SESSION_BUS_SELECTION_") + user->pw_name + '_' + machine);
+    const xcb_atom_t addressProperty = existingAtom(connection, "_DBUS_SESSION_BUS_ADDRESS");
+    if (selection == XCB_ATOM_NONE || addressProperty == XCB_ATOM_NONE)
+        return {};
+    xcb_get_selection_owner_reply_t *owner
+        = xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+    const xcb_window_t window = owner ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
+    std::free(owner);
+    if (window == XCB_WINDOW_NONE)
+        return {};
+    // At most 4 KiB, as dbus-launch reads it; a longer or other value is none.
+    xcb_get_property_reply_t *property = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, addressProperty, XCB_ATOM_STRING, 0, 1024), nullptr);
+    std::string address;
+    if (property && property->type == XCB_ATOM_STRING && property->format == 8 && property->bytes_after == 0) {
+        const auto *value = static_cast<const char *>(xcb_get_property_value(property));
+        address.assign(value, static_cast<std::size_t>(xcb_get_property_value_length(property)));
+        address = address.substr(0, address.find('\0'));
+    }
+    std::free(property);
+    const bool printable = std::all_of(address.begin(), address.end(), [](char c) { return c > ' ' && c < 0x7f; });
+    return printable ? address : std::string();
+}
+
 } // namespace
 
 std::string ChooseWindowSystem()
@@ -92,6 +153,14 @@ std::string ChooseWindowSystem()
     return displayProblem("DISPLAY", "X") + ", " + displayProblem("WAYLAND_DISPLAY", "Wayland");
 }
 
+std::string SessionBusAnnouncedOnX11Display()
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const std::string address = xcb_connection_has_error(connection) ? std::string() : busAddressOnTheDisplay(connection);
+    xcb_disconnect(connection);
+    return address;
+}
+
 void KeepToTheSessionBusThatRuns()
 {
     if (!environment("DBUS_SESSION_BUS_ADDRESS").empty())
@@ -101,6 +170,14 @@ void KeepToTheSessionBusThatRuns()
     std::error_code error;
     if (!runtimeDirectory.empty() && std::filesystem::is_socket(runtimeDirectory + "/bus", error))
         return;
+    // Then a bus that was autolaunched before is joined; only launching one is left out.
+    if (environment("QT_QPA_PLATFORM") == "xcb") {
+        const std::string announced = SessionBusAnnouncedOnX11Display();
+        if (!announced.empty()) {
+            setenv("DBUS_SESSION_BUS_ADDRESS", announced.c_str(), 1);
+            return;
+        }
+    }
     // An address that can never connect: every client of the bus then finds none, at once.
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null", 1);
 }

@@ -275,6 +275,37 @@ class OnX11(unittest.TestCase):
         self.assertEqual(left_running, [], 'nothing left running')
         self.assertEqual(os.listdir(home), [], 'nothing written')
 
+    def test_a_bus_announced_on_the_display_is_joined(self):
+        # A bare X session where something ran dbus-launch --autolaunch: the bus is
+        # announced on the display alone, and the program joins it (and its
+        # accessibility bus) rather than none.
+        home = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, home, True)
+        runtime = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, runtime)
+        env = {k: v for k, v in self.session.env.items() if k not in ('DBUS_SESSION_BUS_ADDRESS', 'AT_SPI_BUS_ADDRESS')}
+        env.update(HOME=home, XDG_RUNTIME_DIR=runtime)
+
+        def end_the_bus():
+            for pid in processes_with('HOME=' + home):
+                os.kill(pid, signal.SIGTERM)
+            wait_for(lambda: not processes_with('HOME=' + home), 'the autolaunched bus gone')
+        self.addCleanup(end_the_bus)
+        machine_id = subprocess.run(['dbus-uuidgen', '--get'], capture_output=True, text=True, check=True).stdout.strip()
+        launched = subprocess.run(['dbus-launch', '--autolaunch=' + machine_id], env=env, capture_output=True, text=True,
+                                  check=True).stdout
+        address = dict(line.split('=', 1) for line in launched.splitlines())['DBUS_SESSION_BUS_ADDRESS']
+
+        started = Started(self, dict(env, SDL_AUDIODRIVER='dummy', QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1'))
+        wait_for(lambda: self.session.visible_window('Lumvarda'), 'the main window')
+        # Read from the autolaunched bus, as a screen reader of that session would.
+        reader = ('import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi; d = Atspi.get_desktop(0); '
+                  'print([d.get_child_at_index(i).get_name() for i in range(d.get_child_count())])')
+        wait_for(lambda: "'lumvarda'" in subprocess.run([sys.executable, '-c', reader], capture_output=True, text=True,
+                                                        env=dict(env, DBUS_SESSION_BUS_ADDRESS=address)).stdout,
+                 'the program on the accessibility bus of the autolaunched session bus')
+        self.assertIsNone(started.process.poll())
+
     def test_x11_is_chosen_in_a_wayland_session(self):
         weston = Weston()
         self.addCleanup(weston.close)
