@@ -46,10 +46,13 @@ public:
     {
         if (actionName != pressAction())
             return;
-        QMetaObject::invokeMethod(button(), [button = QPointer<QToolButton>(button())] {
-            if (button && button->isVisible() && button->isEnabled() && !blockedByModalWindow(button))
-                button->click();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            button(),
+            [button = QPointer<QToolButton>(button())] {
+                if (button && button->isVisible() && button->isEnabled() && !blockedByModalWindow(button))
+                    button->click();
+            },
+            Qt::QueuedConnection);
     }
 
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
@@ -62,8 +65,7 @@ class FormAccessible : public QAccessibleWidget {
 public:
     explicit FormAccessible(QWidget *form)
         : QAccessibleWidget(form, QAccessible::Window)
-    {
-    }
+    {}
 
     int childCount() const override { return static_cast<int>(controls().size()); }
 
@@ -107,8 +109,7 @@ class AnnouncedLabelAccessible : public QAccessibleWidget {
 public:
     explicit AnnouncedLabelAccessible(QLabel *label)
         : QAccessibleWidget(label, QAccessible::Notification)
-    {
-    }
+    {}
 
     QString text(QAccessible::Text t) const override
     {

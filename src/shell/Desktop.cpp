@@ -99,13 +99,13 @@ std::string busAddressOnTheDisplay(xcb_connection_t *connection)
     const std::string machine = machineId();
     if (user == nullptr || machine.empty())
         return {};
-    const xcb_atom_t selection
-        = existingAtom(connection, std::string("_DBUS_SESSION_BUS_SELECTION_") + user->pw_name + '_' + machine);
+    const xcb_atom_t selection =
+        existingAtom(connection, std::string("_DBUS_SESSION_BUS_SELECTION_") + user->pw_name + '_' + machine);
     const xcb_atom_t addressProperty = existingAtom(connection, "_DBUS_SESSION_BUS_ADDRESS");
     if (selection == XCB_ATOM_NONE || addressProperty == XCB_ATOM_NONE)
         return {};
-    xcb_get_selection_owner_reply_t *owner
-        = xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+    xcb_get_selection_owner_reply_t *owner =
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
     const xcb_window_t window = owner ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
     std::free(owner);
     if (window == XCB_WINDOW_NONE)
@@ -156,7 +156,8 @@ std::string ChooseWindowSystem()
 std::string SessionBusAnnouncedOnX11Display()
 {
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    const std::string address = xcb_connection_has_error(connection) ? std::string() : busAddressOnTheDisplay(connection);
+    const std::string address =
+        xcb_connection_has_error(connection) ? std::string() : busAddressOnTheDisplay(connection);
     xcb_disconnect(connection);
     return address;
 }
@@ -243,7 +244,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::PlatformSurface
-            && static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated) {
+            && static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType()
+                   == QPlatformSurfaceEvent::SurfaceCreated) {
             auto *window = qobject_cast<QWindow *>(watched);
             if (window && window->isTopLevel() && hasTitleBarOnly(window->flags()))
                 keepCloseFunction(window);
@@ -255,9 +257,9 @@ private:
     static bool hasTitleBarOnly(Qt::WindowFlags flags)
     {
         const Qt::WindowFlags buttons = Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
-                                      | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint;
+                                        | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint;
         return flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint) && !(flags & buttons)
-            && !(flags & Qt::FramelessWindowHint);
+               && !(flags & Qt::FramelessWindowHint);
     }
 
     static void keepCloseFunction(QWindow *window)
@@ -267,20 +269,23 @@ private:
             return;
         xcb_connection_t *connection = x11->connection();
         static constexpr std::string_view name = "_MOTIF_WM_HINTS";
-        xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, name.size(), name.data()), nullptr);
+        xcb_intern_atom_reply_t *atom =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, name.size(), name.data()), nullptr);
         if (atom == nullptr)
             return;
         enum : uint32_t {
-            HintsFunctions = 1, HintsDecorations = 2,
-            FunctionMove = 4, FunctionClose = 32,
-            DecorationBorder = 2, DecorationTitle = 8,
+            HintsFunctions = 1,
+            HintsDecorations = 2,
+            FunctionMove = 4,
+            FunctionClose = 32,
+            DecorationBorder = 2,
+            DecorationTitle = 8,
         };
         // flags, functions, decorations, input mode, status
         const uint32_t hints[5] = {HintsFunctions | HintsDecorations, FunctionMove | FunctionClose,
                                    DecorationBorder | DecorationTitle, 0, 0};
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
-                            atom->atom, atom->atom, 32, std::size(hints), hints);
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), atom->atom,
+                            atom->atom, 32, std::size(hints), hints);
         std::free(atom);
     }
 };

@@ -61,8 +61,8 @@ void DesktopTest::sessionBusLeftAloneOrRuledOut_data()
     QTest::addColumn<QByteArray>("addressAfter");
 
     const QByteArray ruledOut("unix:path=/dev/null");
-    QTest::newRow("no bus anywhere: an address that cannot connect") << QByteArray() << QByteArray() << false
-                                                                        << ruledOut;
+    QTest::newRow("no bus anywhere: an address that cannot connect")
+        << QByteArray() << QByteArray() << false << ruledOut;
     // The display is asked on X11 only (the end-to-end test has one that announces a bus).
     QTest::newRow("X11 without a display to ask") << QByteArray("xcb") << QByteArray() << false << ruledOut;
     QTest::newRow("the session's bus in the runtime folder") << QByteArray() << QByteArray() << true << QByteArray();

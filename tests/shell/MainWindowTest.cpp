@@ -595,7 +595,7 @@ void MainWindowTest::chimeIsLookedForInTheWorkingDirectoryFirst()
 }
 
 MainWindowTest::HelpShowing MainWindowTest::whileHelpIsUp(const std::function<void()> &open,
-                                                         const std::function<void()> &whileShown)
+                                                          const std::function<void()> &whileShown)
 {
     HelpShowing showing;
     QTimer poll;
@@ -618,9 +618,8 @@ MainWindowTest::HelpShowing MainWindowTest::whileHelpIsUp(const std::function<vo
 
 void MainWindowTest::showHelp(const std::function<void()> &whileShown)
 {
-    const HelpShowing showing
-        = whileHelpIsUp([this] { QTest::mouseClick(m_forms->widget<QToolButton>("SpeedButton3"), Qt::LeftButton); },
-                        whileShown);
+    const HelpShowing showing = whileHelpIsUp(
+        [this] { QTest::mouseClick(m_forms->widget<QToolButton>("SpeedButton3"), Qt::LeftButton); }, whileShown);
     QVERIFY2(showing.ranDuringOpen, "the help window was shown and closed while the click was handled");
     QVERIFY(Form2->isHidden());
 }
