@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """End-to-end tests of the program on the desktops it meets.
 
-Without any display; in Xvfb at twice the density, without a session bus and
-with a Wayland session beside X11; and on native Wayland under weston, which
-runs on the Xvfb display so that xdotool's real input reaches it.
+Without any display; in Xvfb at twice the density, without a session bus,
+with a bus announced on the X display only, under IceWM and metacity, and with
+a Wayland session beside X11; and on native Wayland under weston, which runs
+on the Xvfb display so that xdotool's real input reaches it.
 
 Run it through run_e2e.sh, which gives it a session bus of its own:
 run_e2e.sh PROGRAM ARTIFACTS desktop_test.py RESOURCES [TEST...]
