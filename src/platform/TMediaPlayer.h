@@ -61,7 +61,7 @@ private:
     QString m_lastError;
     QStringList m_searchDirectories;
     std::unique_ptr<const SoundLibrary> m_sound; // loaded by the first Open
-    std::uint32_t m_device = 0; // SDL's sound output, open with its sound system; 0 for none
-    std::unique_ptr<SDL_AudioSpec> m_output; // what the sound output takes
-    std::unique_ptr<WaveStream> m_stream; // the open sound, which the device plays
+    std::uint32_t m_device = 0;                  // SDL's sound output, open with its sound system; 0 for none
+    std::unique_ptr<SDL_AudioSpec> m_output;     // what the sound output takes
+    std::unique_ptr<WaveStream> m_stream;        // the open sound, which the device plays
 };

@@ -42,7 +42,10 @@ bool readAt(int fd, off_t offset, void *buffer, std::size_t size)
     return true;
 }
 
-unsigned littleEndian16(const unsigned char *bytes) { return unsigned{bytes[0]} | unsigned{bytes[1]} << 8; }
+unsigned littleEndian16(const unsigned char *bytes)
+{
+    return unsigned{bytes[0]} | unsigned{bytes[1]} << 8;
+}
 
 std::uint32_t littleEndian32(const unsigned char *bytes)
 {
@@ -233,9 +236,10 @@ WaveLayout ReadWaveLayout(int fd)
         const bool firstFormat = !format && std::memcmp(chunkHeader.data(), "fmt ", 4) == 0;
         if (length > held) {
             if (firstFormat)
-                fail("its format chunk is damaged: it claims " + std::to_string(length) + " bytes, of which the file holds "
-                     + std::to_string(std::max<off_t>(held, 0)));
-            fail("the file is cut off: it ends inside its " + chunkName(chunkHeader.data()) + ", before any sound data");
+                fail("its format chunk is damaged: it claims " + std::to_string(length)
+                     + " bytes, of which the file holds " + std::to_string(std::max<off_t>(held, 0)));
+            fail("the file is cut off: it ends inside its " + chunkName(chunkHeader.data())
+                 + ", before any sound data");
         }
         if (firstFormat)
             format = readFormat(fd, body, length);

@@ -68,7 +68,10 @@ SDL_AudioFormat streamFormat(const WaveFormat &format)
 }
 
 // A sample of a float wave for the output: in its range, and silence where it is not a number.
-float boundedSample(double sample) { return std::isnan(sample) ? 0.0f : float(std::clamp(sample, -1.0, 1.0)); }
+float boundedSample(double sample)
+{
+    return std::isnan(sample) ? 0.0f : float(std::clamp(sample, -1.0, 1.0));
+}
 
 // Writes `bytes` of the file's samples (whole frames) into `out` in
 // streamFormat(); returns the bytes written.
@@ -86,7 +89,8 @@ std::size_t convert(const WaveFormat &format, const unsigned char *in, std::size
             return bytes;
         }
         for (std::size_t at = 0; at + 3 <= bytes; at += 3)
-            put(std::int32_t(std::uint32_t{in[at]} << 8 | std::uint32_t{in[at + 1]} << 16 | std::uint32_t{in[at + 2]} << 24));
+            put(std::int32_t(std::uint32_t{in[at]} << 8 | std::uint32_t{in[at + 1]} << 16
+                             | std::uint32_t{in[at + 2]} << 24));
         return written;
     case SampleEncoding::Float:
         if (format.bitsPerSample == 32) {
@@ -133,7 +137,10 @@ WaveStream::WaveStream(const SoundLibrary &sound, FileDescriptor file, const Wav
     m_converted.resize(m_read.size() * 2); // at most twice as large: 8-bit mu-law or A-law into 16-bit
 }
 
-WaveStream::~WaveStream() { m_sound.FreeAudioStream(m_stream); }
+WaveStream::~WaveStream()
+{
+    m_sound.FreeAudioStream(m_stream);
+}
 
 // Puts the next block of the sound into SDL's stream; false at the end of
 // the sound, or of what can still be read of it.
@@ -143,7 +150,8 @@ bool WaveStream::feed() noexcept
     std::size_t wanted = std::size_t(std::min<off_t>(left, off_t(m_read.size())));
     std::size_t got = 0;
     while (got < wanted) {
-        const ssize_t now = ::pread(m_file.get(), m_read.data() + got, wanted - got, m_layout.dataOffset + m_played + off_t(got));
+        const ssize_t now =
+            ::pread(m_file.get(), m_read.data() + got, wanted - got, m_layout.dataOffset + m_played + off_t(got));
         if (now < 0 && errno == EINTR)
             continue;
         if (now <= 0) {

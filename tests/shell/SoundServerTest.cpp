@@ -117,9 +117,10 @@ public:
         m_recorder.start(QStringLiteral("parec"),
                          {QStringLiteral("--server=") + address(), QStringLiteral("--device=chime.monitor"),
                           QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(Rate),
-                          QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=10"), QStringLiteral("--raw")});
+                          QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=10"),
+                          QStringLiteral("--raw")});
         return m_recorder.waitForStarted()
-            && QTest::qWaitFor([&recording] { return QFileInfo(recording).size() > 0; }, 10000);
+               && QTest::qWaitFor([&recording] { return QFileInfo(recording).size() > 0; }, 10000);
     }
 
     void stop()
@@ -186,7 +187,8 @@ void SoundServerTest::init()
 {
     m_directory = std::make_unique<QTemporaryDir>();
     QVERIFY(m_directory->isValid());
-    QVERIFY(QFile::setPermissions(m_directory->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QVERIFY(QFile::setPermissions(m_directory->path(),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     m_server = std::make_unique<SoundServer>(m_directory->path());
     QVERIFY(m_server->start(recording()));
     // The program's sound library finds this server alone; it never starts

@@ -4,8 +4,14 @@
 #include <QtEndian>
 #include <QtGlobal>
 
-inline QByteArray LittleEndian16(quint16 value) { return QByteArray(reinterpret_cast<const char *>(&value), 2); }
-inline QByteArray LittleEndian32(quint32 value) { return QByteArray(reinterpret_cast<const char *>(&value), 4); }
+inline QByteArray LittleEndian16(quint16 value)
+{
+    return QByteArray(reinterpret_cast<const char *>(&value), 2);
+}
+inline QByteArray LittleEndian32(quint32 value)
+{
+    return QByteArray(reinterpret_cast<const char *>(&value), 4);
+}
 
 // A chunk of a RIFF file: identifier, length and body, with the pad byte
 // that follows a body of odd length unless `padded` is false.
@@ -22,8 +28,8 @@ inline QByteArray Chunk(const QByteArray &id, const QByteArray &body, bool padde
 inline QByteArray FormatBody(int tag, int rate, int bits, int channels)
 {
     return LittleEndian16(quint16(tag)) + LittleEndian16(quint16(channels)) + LittleEndian32(quint32(rate))
-         + LittleEndian32(quint32(rate * channels * bits / 8)) + LittleEndian16(quint16(channels * bits / 8))
-         + LittleEndian16(quint16(bits));
+           + LittleEndian32(quint32(rate * channels * bits / 8)) + LittleEndian16(quint16(channels * bits / 8))
+           + LittleEndian16(quint16(bits));
 }
 
 // The body of a WAVE_FORMAT_EXTENSIBLE format chunk (40 bytes) for the plain format `tag`.
@@ -44,7 +50,8 @@ inline QByteArray RiffWave(const QByteArray &chunks)
 // The header of a PCM wave file whose sound data of `dataBytes` follows it.
 inline QByteArray WaveHeader(int rate, int bits, int channels, quint32 dataBytes)
 {
-    QByteArray header = RiffWave(Chunk("fmt ", FormatBody(1, rate, bits, channels)) + "data" + LittleEndian32(dataBytes));
+    QByteArray header =
+        RiffWave(Chunk("fmt ", FormatBody(1, rate, bits, channels)) + "data" + LittleEndian32(dataBytes));
     return header.replace(4, 4, LittleEndian32(36 + dataBytes));
 }
 
