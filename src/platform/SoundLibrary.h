@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 // The functions of SDL2 that the player uses, loaded when the first chime is
-// opened rather than when the program starts: SDL2 brings in some twenty
+// opened rather than when the program starts: SDL2 brings in some thirty
 // further libraries that the first frame does not need. Every one of them is
 // a function in every SDL2 from 2.0.7 on, not a macro.
 struct SoundLibrary {
