@@ -68,8 +68,9 @@ FileDescriptor TMediaPlayer::openFile(QString &path) const
 }
 
 // The sound output is opened by the first Open and kept while it works:
-// closing a device waits for the sound server (two seconds with a
-// PulseAudio null sink), too long for every query. A device whose output
+// closing a device waits for SDL to drain it and for the sound server (43 ms
+// with SDL's silent driver, two seconds with a PulseAudio null sink), too
+// long for every query. A device whose output
 // went away (a sound server stopped or restarted, a card unplugged) stops;
 // the next Open then starts SDL's sound system afresh, which finds the output
 // that is there at that moment, or reports that there is none.
