@@ -29,6 +29,7 @@ void expectAnswers(const std::vector<Case> &cases)
 // Written from the published list, not from the table in the code.
 TEST(LookUpWord, AnswersTheTellingRows)
 {
+    // clang-format off
     expectAnswers({
         {"duhovka", "duxovka"}, {"duxovka", "duxovka"},
         {"xa", "ha"}, {"ha", "ha"},
@@ -50,10 +51,12 @@ TEST(LookUpWord, AnswersTheTellingRows)
         {"o`thona", "o`txona"}, {"o`txona", "o`txona"},
         {"xo`r", "xo`r"}, {"ho`r", "xo`r"},
     });
+    // clang-format on
 }
 
 TEST(LookUpWord, AnswersTheRowsThatAreEasyToConfuse)
 {
+    // clang-format off
     expectAnswers({
         // The shortest spellings.
         {"oh", "oh"}, {"ox", "oh"}, {"ha", "ha"}, {"xa", "ha"},
@@ -67,16 +70,19 @@ TEST(LookUpWord, AnswersTheRowsThatAreEasyToConfuse)
         // The longest spelling.
         {"xo`jasizlarcha", "xo`jasizlarcha"}, {"ho`jasizlarcha", "xo`jasizlarcha"},
     });
+    // clang-format on
 }
 
 TEST(LookUpWord, AcceptsTheSingleSpellingRowsOnlyAsWritten)
 {
+    // clang-format off
     expectAnswers({
         {"berahm", "berahm"}, {"beraxm", ""},
         {"daraxt", "daraxt"}, {"darahx", ""}, {"daraht", ""},
         {"mohiyat", "mohiyat"}, {"moxiyat", ""},
         {"tahsin", "tahsin"}, {"taxsin", ""},
     });
+    // clang-format on
 }
 
 TEST(LookUpWord, RejectsWhatNoRowHolds)
@@ -84,6 +90,7 @@ TEST(LookUpWord, RejectsWhatNoRowHolds)
     const std::string longText(100000, 'h');
     const std::string nulInside("hav\0as", 6);
     const std::string nulAfter("havas\0", 6);
+    // clang-format off
     expectAnswers({
         {"", ""},
         {"Havas", ""}, {"HAVAS", ""}, {"havaS", ""},
@@ -96,6 +103,7 @@ TEST(LookUpWord, RejectsWhatNoRowHolds)
         {longText, ""}, {nulInside, ""}, {nulAfter, ""},
         {"hav", ""}, {"havass", ""}, {"hirsh", ""},
     });
+    // clang-format on
 }
 
 // The scan itself, over a list of three rows in which two rows accept "xol".
