@@ -187,7 +187,7 @@ TEST(WordList, IsThePublishedListLetterForLetter)
 
 // Rows from every part of the list, written out from the published entries.
 // Each case stands for a slip that keeps to the list's rules and so builds:
-// a capital lost or moved to a letter of its own (the "h" of "sh" and "ch"),
+// a capital lost or moved to a letter of its own (the "h" of "sh"),
 // H and X swapped, a backquote or hyphen lost, a row lost.
 TEST(LookUpWord, AnswersRowsFromAcrossTheList)
 {
