@@ -21,7 +21,6 @@ string(REPLACE "\n" "\n " licence_text " ${licence_text}")
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/doc/copyright @ONLY CONTENT "\
 Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: ${PROJECT_NAME}
-Source: ${PROJECT_HOMEPAGE_URL}
 
 Files: *
 Copyright: ${copyright_holders}

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
@@ -9,10 +10,17 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string_view>
 
+#include <pwd.h>
+#include <unistd.h>
 #include <wayland-client.h>
 #include <xcb/xcb.h>
 
@@ -61,6 +69,62 @@ void choosePlatform(const char *platform)
     setenv("QT_QPA_PLATFORM", platform, 1);
 }
 
+// The machine's id as libdbus reads it: 32 hexadecimal digits.
+std::string machineId()
+{
+    for (const char *path : {"/var/lib/dbus/machine-id", "/etc/machine-id"}) {
+        std::ifstream file(path);
+        std::string id(32, '\0');
+        if (file.read(id.data(), static_cast<std::streamsize>(id.size()))
+            && std::all_of(id.begin(), id.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+            return id;
+    }
+    return {};
+}
+
+xcb_atom_t existingAtom(xcb_connection_t *connection, std::string_view name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, static_cast<uint16_t>(name.size()), name.data()), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+// What dbus-launch --autolaunch left on the display, read as dbus-launch
+// itself reads it: the window that owns the selection named by the user and
+// the machine carries the bus's address.
+std::string busAddressOnTheDisplay(xcb_connection_t *connection)
+{
+    const passwd *user = getpwuid(getuid());
+    const std::string machine = machineId();
+    if (user == nullptr || machine.empty())
+        return {};
+    const xcb_atom_t selection =
+        existingAtom(connection, std::string("_DBUS_SESSION_BUS_SELECTION_") + user->pw_name + '_' + machine);
+    const xcb_atom_t addressProperty = existingAtom(connection, "_DBUS_SESSION_BUS_ADDRESS");
+    if (selection == XCB_ATOM_NONE || addressProperty == XCB_ATOM_NONE)
+        return {};
+    xcb_get_selection_owner_reply_t *owner =
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+    const xcb_window_t window = owner ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
+    std::free(owner);
+    if (window == XCB_WINDOW_NONE)
+        return {};
+    // At most 4 KiB, as dbus-launch reads it; a longer or other value is none.
+    xcb_get_property_reply_t *property = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, addressProperty, XCB_ATOM_STRING, 0, 1024), nullptr);
+    std::string address;
+    if (property && property->type == XCB_ATOM_STRING && property->format == 8 && property->bytes_after == 0) {
+        const auto *value = static_cast<const char *>(xcb_get_property_value(property));
+        address.assign(value, static_cast<std::size_t>(xcb_get_property_value_length(property)));
+        address = address.substr(0, address.find('\0'));
+    }
+    std::free(property);
+    const bool printable = std::all_of(address.begin(), address.end(), [](char c) { return c > ' ' && c < 0x7f; });
+    return printable ? address : std::string();
+}
+
 } // namespace
 
 std::string ChooseWindowSystem()
@@ -90,6 +154,15 @@ std::string ChooseWindowSystem()
     return displayProblem("DISPLAY", "X") + ", " + displayProblem("WAYLAND_DISPLAY", "Wayland");
 }
 
+std::string SessionBusAnnouncedOnX11Display()
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const std::string address =
+        xcb_connection_has_error(connection) ? std::string() : busAddressOnTheDisplay(connection);
+    xcb_disconnect(connection);
+    return address;
+}
+
 void KeepToTheSessionBusThatRuns()
 {
     if (!environment("DBUS_SESSION_BUS_ADDRESS").empty())
@@ -99,6 +172,14 @@ void KeepToTheSessionBusThatRuns()
     std::error_code error;
     if (!runtimeDirectory.empty() && std::filesystem::is_socket(runtimeDirectory + "/bus", error))
         return;
+    // Then a bus that was autolaunched before is joined; only launching one is left out.
+    if (environment("QT_QPA_PLATFORM") == "xcb") {
+        const std::string announced = SessionBusAnnouncedOnX11Display();
+        if (!announced.empty()) {
+            setenv("DBUS_SESSION_BUS_ADDRESS", announced.c_str(), 1);
+            return;
+        }
+    }
     // An address that can never connect: every client of the bus then finds none, at once.
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null", 1);
 }
@@ -149,12 +230,75 @@ private:
     }
 };
 
+// A window with a title bar and no buttons: Qt's Motif hints for it leave
+// out the close function with the close box, and window managers that tie
+// the close keystroke to that function (IceWM, metacity) then refuse it,
+// though the program ends on any close request. So before the window is
+// mapped its hints are written again: a title bar and border without the
+// window menu, minimise or maximise, and the move and close functions. (No
+// decorations at all would take the title bar away on both.)
+class CloseFunctionKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::PlatformSurface
+            && static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType()
+                   == QPlatformSurfaceEvent::SurfaceCreated) {
+            auto *window = qobject_cast<QWindow *>(watched);
+            if (window && window->isTopLevel() && hasTitleBarOnly(window->flags()))
+                keepCloseFunction(window);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static bool hasTitleBarOnly(Qt::WindowFlags flags)
+    {
+        const Qt::WindowFlags buttons = Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
+                                        | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint;
+        return flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint) && !(flags & buttons)
+               && !(flags & Qt::FramelessWindowHint);
+    }
+
+    static void keepCloseFunction(QWindow *window)
+    {
+        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (x11 == nullptr)
+            return;
+        xcb_connection_t *connection = x11->connection();
+        static constexpr std::string_view name = "_MOTIF_WM_HINTS";
+        xcb_intern_atom_reply_t *atom =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, name.size(), name.data()), nullptr);
+        if (atom == nullptr)
+            return;
+        enum : uint32_t {
+            HintsFunctions = 1,
+            HintsDecorations = 2,
+            FunctionMove = 4,
+            FunctionClose = 32,
+            DecorationBorder = 2,
+            DecorationTitle = 8,
+        };
+        // flags, functions, decorations, input mode, status
+        const uint32_t hints[5] = {HintsFunctions | HintsDecorations, FunctionMove | FunctionClose,
+                                   DecorationBorder | DecorationTitle, 0, 0};
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), atom->atom,
+                            atom->atom, 32, std::size(hints), hints);
+        std::free(atom);
+    }
+};
+
 } // namespace
 
 void ApplyDesktopSettings()
 {
     if (QGuiApplication::platformName() == QLatin1String("wayland"))
         qApp->installEventFilter(new FixedSizeKeeper(qApp));
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        qApp->installEventFilter(new CloseFunctionKeeper(qApp));
 
     QIcon bundled;
     const QDir icons(QStringLiteral(":/icons"));

@@ -13,9 +13,14 @@
 // no display can be used, or the empty text.
 std::string ChooseWindowSystem();
 
-// Where no session bus runs, tells libdbus so, since it would otherwise start
-// one of its own (dbus-launch) that outlives the program. Accessibility then
-// stays off.
+// The address of the session bus that `dbus-launch --autolaunch` announced on
+// the X display (DISPLAY), or the empty text where there is none.
+std::string SessionBusAnnouncedOnX11Display();
+
+// Where DBUS_SESSION_BUS_ADDRESS is not set and no bus socket is in the runtime
+// folder, joins the bus announced on the X display (on X11), and otherwise
+// tells libdbus that no bus runs, since it would start one of its own
+// (dbus-launch) that outlives the program. Accessibility then stays off.
 void KeepToTheSessionBusThatRuns();
 
 // Both of the above; prints the reason and returns false when there is no display.

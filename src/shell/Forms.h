@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Accessibility.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -17,6 +18,10 @@ struct Forms {
     Forms(const Forms &) = delete;
     Forms &operator=(const Forms &) = delete;
 
+    // First, as the windows' interfaces may be asked for while they are built.
+    struct AccessibleInterfaces {
+        AccessibleInterfaces() { InstallAccessibleInterfaces(); }
+    } accessibleInterfaces;
     TForm1 form1;
     TForm2 form2{&form1};
 };

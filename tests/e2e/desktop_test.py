@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """End-to-end tests of the program on the desktops it meets.
 
-Without any display; in Xvfb at twice the density, without a session bus and
-with a Wayland session beside X11; and on native Wayland under weston, which
-runs on the Xvfb display so that xdotool's real input reaches it.
+Without any display; in Xvfb at twice the density, without a session bus,
+with a bus announced on the X display only, under IceWM and metacity, and with
+a Wayland session beside X11; and on native Wayland under weston, which runs
+on the Xvfb display so that xdotool's real input reaches it.
 
 Run it through run_e2e.sh, which gives it a session bus of its own:
 run_e2e.sh PROGRAM ARTIFACTS desktop_test.py RESOURCES [TEST...]
@@ -275,6 +276,37 @@ class OnX11(unittest.TestCase):
         self.assertEqual(left_running, [], 'nothing left running')
         self.assertEqual(os.listdir(home), [], 'nothing written')
 
+    def test_a_bus_announced_on_the_display_is_joined(self):
+        # A bare X session where something ran dbus-launch --autolaunch: the bus is
+        # announced on the display alone, and the program joins it (and its
+        # accessibility bus) rather than none.
+        home = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, home, True)
+        runtime = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, runtime)
+        env = {k: v for k, v in self.session.env.items() if k not in ('DBUS_SESSION_BUS_ADDRESS', 'AT_SPI_BUS_ADDRESS')}
+        env.update(HOME=home, XDG_RUNTIME_DIR=runtime)
+
+        def end_the_bus():
+            for pid in processes_with('HOME=' + home):
+                os.kill(pid, signal.SIGTERM)
+            wait_for(lambda: not processes_with('HOME=' + home), 'the autolaunched bus gone')
+        self.addCleanup(end_the_bus)
+        machine_id = subprocess.run(['dbus-uuidgen', '--get'], capture_output=True, text=True, check=True).stdout.strip()
+        launched = subprocess.run(['dbus-launch', '--autolaunch=' + machine_id], env=env, capture_output=True, text=True,
+                                  check=True).stdout
+        address = dict(line.split('=', 1) for line in launched.splitlines())['DBUS_SESSION_BUS_ADDRESS']
+
+        started = Started(self, dict(env, SDL_AUDIODRIVER='dummy', QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1'))
+        wait_for(lambda: self.session.visible_window('Lumvarda'), 'the main window')
+        # Read from the autolaunched bus, as a screen reader of that session would.
+        reader = ('import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi; d = Atspi.get_desktop(0); '
+                  'print([d.get_child_at_index(i).get_name() for i in range(d.get_child_count())])')
+        wait_for(lambda: "'lumvarda'" in subprocess.run([sys.executable, '-c', reader], capture_output=True, text=True,
+                                                        env=dict(env, DBUS_SESSION_BUS_ADDRESS=address)).stdout,
+                 'the program on the accessibility bus of the autolaunched session bus')
+        self.assertIsNone(started.process.poll())
+
     def test_x11_is_chosen_in_a_wayland_session(self):
         weston = Weston()
         self.addCleanup(weston.close)
@@ -282,6 +314,24 @@ class OnX11(unittest.TestCase):
         self.assertEqual(self.session.outer_corner(window), MAIN_OUTER_CORNER, 'at its designed position')
         self.assertEqual(self.session.client_geometry(window)[2:], (552, 402))
         self.assertIsNone(started.process.poll())
+
+
+class CloseKeystroke(unittest.TestCase):
+    """Window managers that honour the Motif hints, and tie the close keystroke to the close function."""
+
+    def test_alt_f4_ends_the_program(self):
+        for wm in ('icewm', 'metacity'):
+            with self.subTest(wm=wm):
+                session = XSession(wm=wm)
+                self.addCleanup(session.close)
+                started = Started(self, dict(session.env, SDL_AUDIODRIVER='dummy'))
+                window = wait_for(lambda: session.visible_window('Lumvarda'), 'the main window')
+                session.xdotool('windowactivate', '--sync', window)
+                wait_for(lambda: session.xdotool('getactivewindow').strip() == window, 'the main window active')
+                session.screenshot(window, 'frame-%s.png' % wm)
+                session.xdotool('key', 'alt+F4')
+                self.assertEqual(started.process.wait(timeout=10), 0, started.process.stderr.read())
+                session.close()
 
 
 class OnWayland(unittest.TestCase):
@@ -355,7 +405,7 @@ class OnWayland(unittest.TestCase):
             self.session.xdotool('type', '--delay', '40', word)
             wait_for(lambda: accessible.entry_text() == word, 'the word "%s" typed' % word)
             self.click(origin, OK_BUTTON_CENTRE)
-            wait_for(lambda: answer in accessible.names('label'), 'the answer "%s"' % answer)
+            wait_for(lambda: answer in accessible.names('notification'), 'the answer "%s"' % answer)
         except AssertionError:
             self.session.run('import', '-window', self.output, os.path.join(e2e_test.ARTIFACTS, 'wayland-failure.png'))
             raise

@@ -15,11 +15,12 @@ import sys
 import tempfile
 import time
 import unittest
+import warnings
 
 import gi
 
 gi.require_version('Atspi', '2.0')
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 PROGRAM = None
 ARTIFACTS = None
@@ -28,7 +29,9 @@ MAIN_OUTER_CORNER = (240, 161)
 HELP_OUTER_CORNER = (300, 254)
 OK_BUTTON_CENTRE = (265, 87)        # client coordinates of SpeedButton2
 HELP_BUTTON_CENTRE = (517, 13)      # client coordinates of SpeedButton3
+RESULT_AREA = (335, 50, 217, 38)    # client rectangle of Label4 and the room it grows into
 MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 0x08, 0x10, 0x20
+MWM_DECOR_MENU, MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x10, 0x20, 0x40
 
 
 def wait_for(condition, what, timeout=10.0):
@@ -38,13 +41,16 @@ def wait_for(condition, what, timeout=10.0):
         if value:
             return value
         time.sleep(0.05)
+        # AT-SPI events reach their listeners from the main context.
+        while GLib.MainContext.default().iteration(False):
+            pass
     raise AssertionError('timed out waiting for ' + what)
 
 
 class XSession:
-    """Xvfb with openbox, on a display of its own."""
+    """Xvfb with a window manager (openbox unless told), on a display of its own."""
 
-    def __init__(self, screen='1024x768x24'):
+    def __init__(self, screen='1024x768x24', wm='openbox'):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
             ['Xvfb', '-displayfd', str(write_end), '-screen', '0', screen, '-nolisten', 'tcp'],
@@ -54,7 +60,7 @@ class XSession:
             self.display = ':' + pipe.readline().strip()
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop('QT_QPA_PLATFORM', None)
-        self.wm = subprocess.Popen(['openbox'], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wm = subprocess.Popen([wm], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(self.wm_ready, 'the window manager')
 
     def wm_ready(self):
@@ -96,10 +102,18 @@ class XSession:
         left, _, top, _ = self.frame_extents(window)
         return x - left, y - top
 
-    def motif_functions(self, window):
+    def motif_hints(self, window):
+        """The functions and decorations that the window asks for; None for one it leaves to the window manager."""
         out = self.run('xprop', '-id', window, '_MOTIF_WM_HINTS')
-        flags, functions = (int(v, 16) for v in out.split('=')[1].split(',')[:2])
-        return functions if flags & 1 else None
+        flags, functions, decorations = (int(v, 16) for v in out.split('=')[1].split(',')[:3])
+        return functions if flags & 1 else None, decorations if flags & 2 else None
+
+    def pixels(self, window, area):
+        """The raw RGB pixels of a rectangle (x, y, width, height) of the window's client area."""
+        x, y, _, _ = self.client_geometry(window)
+        result = subprocess.run(['import', '-window', 'root', '-crop', '%dx%d+%d+%d' % (area[2], area[3], x + area[0],
+                                y + area[1]), '-depth', '8', 'rgb:-'], env=self.env, capture_output=True, check=True)
+        return result.stdout
 
     def screenshot(self, window, name):
         x, y, width, height = self.client_geometry(window)
@@ -129,13 +143,14 @@ class Accessible:
                 return child
         return None
 
-    def objects(self):
-        """(role, name, object) of everything the application shows now."""
+    def objects(self, hidden_too=False):
+        """(role, name, object) of everything the application shows now, or has at all."""
         found = []
 
         def walk(node):
             try:
-                if not node.get_state_set().contains(Atspi.StateType.SHOWING) and node.get_role_name() != 'application':
+                if not (hidden_too or node.get_state_set().contains(Atspi.StateType.SHOWING)
+                        or node.get_role_name() == 'application'):
                     return
                 found.append((node.get_role_name(), node.get_name(), node))
                 for i in range(node.get_child_count()):
@@ -150,6 +165,20 @@ class Accessible:
 
     def names(self, role):
         return [name for r, name, _ in self.objects() if r == role]
+
+    def find(self, role, name):
+        for r, n, node in self.objects():
+            if r == role and n == name:
+                return node
+        return None
+
+    def press(self, name):
+        """Works the named button through its accessible action, as a screen reader does."""
+        button = wait_for(lambda: self.find('push button', name), 'the button "%s"' % name)
+        with warnings.catch_warnings():  # the name's getter is deprecated in favour of one GI does not offer
+            warnings.simplefilter('ignore', DeprecationWarning)
+            names = [Atspi.Action.get_action_name(button, i) for i in range(Atspi.Action.get_n_actions(button))]
+        return Atspi.Action.do_action(button, names.index('Press'))
 
     def entry_text(self):
         for role, _, node in self.objects():
@@ -185,7 +214,7 @@ class EndToEnd(unittest.TestCase):
         self.session.xdotool('type', '--delay', '40', text)
 
     def result_label(self, accessible, answer):
-        return wait_for(lambda: answer in accessible.names('label'), 'the answer "%s"' % answer)
+        return wait_for(lambda: answer in accessible.names('notification'), 'the answer "%s"' % answer)
 
     def test_a_query_the_help_window_and_exit(self):
         workdir = tempfile.mkdtemp()
@@ -195,10 +224,12 @@ class EndToEnd(unittest.TestCase):
         self.assertEqual(self.session.xdotool('getwindowname', window).strip(), 'Lumvarda')
         self.assertEqual(self.session.client_geometry(window)[2:], MAIN_CLIENT_SIZE)
         self.assertEqual(self.session.outer_corner(window), MAIN_OUTER_CORNER)
-        functions = self.session.motif_functions(window)
+        functions, decorations = self.session.motif_hints(window)
         self.assertIsNotNone(functions, 'the window tells the window manager which functions it has')
-        self.assertFalse(functions & (MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE | MWM_FUNC_CLOSE),
-                         'no minimise, maximise or close button')
+        self.assertFalse(functions & (MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE), 'no minimise or maximise')
+        self.assertTrue(functions & MWM_FUNC_CLOSE, 'the close keystroke is allowed')
+        self.assertIsNotNone(decorations, 'the window asks for its decorations')
+        self.assertFalse(decorations & (MWM_DECOR_MENU | MWM_DECOR_MINIMIZE | MWM_DECOR_MAXIMIZE), 'no buttons')
 
         wait_for(lambda: self.session.xdotool('getactivewindow').strip() == window, 'the main window active')
         self.type_word('xayrihox')
@@ -210,9 +241,11 @@ class EndToEnd(unittest.TestCase):
         self.assertNotIn('OK', accessible.names('push button'))
 
         self.type_word('xar')
+        before = self.session.pixels(window, RESULT_AREA)
         self.click(window, OK_BUTTON_CENTRE)
         self.result_label(accessible, 'har (xar forsiy `eshak` degani)')
-        time.sleep(0.2)  # let the label's new text reach the screen
+        # The new answer is painted in one frame: the first that differs is the settled one.
+        wait_for(lambda: self.session.pixels(window, RESULT_AREA) != before, 'the answer on the screen')
         self.session.screenshot(window, 'main-window.png')
 
         # Enter starts no query: a letter typed after it joins the same word
@@ -221,7 +254,7 @@ class EndToEnd(unittest.TestCase):
         self.session.xdotool('key', 'Return')
         self.type_word('a')
         wait_for(lambda: accessible.entry_text() == 'hola', 'the letter typed after Enter in the same word')
-        self.assertIn('har (xar forsiy `eshak` degani)', accessible.names('label'))
+        self.assertIn('har (xar forsiy `eshak` degani)', accessible.names('notification'))
         self.session.xdotool('key', 'BackSpace')
         wait_for(lambda: accessible.entry_text() == 'hol', 'the letter deleted again')
 
@@ -253,6 +286,81 @@ class EndToEnd(unittest.TestCase):
 
         # The window manager's close (Alt+F4) ends the program.
         self.session.xdotool('key', 'alt+F4')
+        self.assertEqual(process.wait(timeout=10), 0)
+
+    def test_a_screen_reader_user(self):
+        """What a screen reader (Orca) reads and works over AT-SPI: a frame with the title, the entry field
+        named by its prompt, the picture described in Uzbek and no decorative letters; the buttons worked
+        through their press action, which returns at once, also for the modal help window; and each answer
+        announced as it appears (a notification that is shown, which Orca speaks)."""
+        announced = []
+
+        def on_showing(event):
+            if event.detail1 and event.source.get_role_name() == 'notification':
+                announced.append(event.source.get_name())
+        listener = Atspi.EventListener.new(on_showing)
+        listener.register('object:state-changed:showing')
+        self.addCleanup(listener.deregister, 'object:state-changed:showing')
+        # A call that waits for the help window to be closed fails here instead of blocking.
+        Atspi.set_timeout(5000, 5000)
+        self.addCleanup(Atspi.set_timeout, 800, 15000)
+
+        workdir = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, workdir)
+        process, window, accessible = self.start(PROGRAM, workdir)
+
+        frame = accessible.application().get_child_at_index(0)
+        self.assertEqual((frame.get_role_name(), frame.get_name()), ('frame', 'Lumvarda'))
+        entry = accessible.find('text', "So'z kiriting:")
+        self.assertIsNotNone(entry, 'the entry field named by its prompt')
+        wait_for(lambda: entry.get_state_set().contains(Atspi.StateType.FOCUSED), 'the entry field focused')
+        labels = [(target.get_role_name(), target.get_name())
+                  for relation in entry.get_relation_set()
+                  if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY
+                  for target in (relation.get_target(i) for i in range(relation.get_n_targets()))]
+        self.assertEqual(labels, [('label', "So'z kiriting:")])
+        picture = accessible.find('image', 'Xonqizi')
+        self.assertIsNotNone(picture, 'the picture')
+        self.assertEqual(picture.get_description(), "Dengiz bo'yida, barg ustida o'tirgan xonqizi")
+        self.assertNotIn('O', [name for _, name, _ in accessible.objects(hidden_too=True)])
+
+        # A query by the press action; the same answer twice is announced twice.
+        for word in ('xayrihox', 'hayrihox'):
+            announced.clear()
+            self.type_word(word)
+            wait_for(lambda: accessible.entry_text() == word, 'the word "%s" typed' % word)
+            self.assertTrue(accessible.press('OK'))
+            wait_for(lambda: announced == ['xayrixoh'], 'the answer announced once')
+            wait_for(lambda: accessible.entry_text() == '', 'the entry field emptied')
+        self.assertTrue(entry.get_state_set().contains(Atspi.StateType.FOCUSED), 'the focus stays in the field')
+
+        # Help: the action has returned while the modal window comes up.
+        self.assertTrue(accessible.press('Yordam'))
+        help_window = wait_for(lambda: self.session.visible_window('Yordam'), 'the help window')
+        self.assertIn('_NET_WM_STATE_MODAL', self.session.run('xprop', '-id', help_window, '_NET_WM_STATE'))
+        exit_button = accessible.find('push button', 'Chiqish')
+        self.assertFalse(exit_button.get_state_set().contains(Atspi.StateType.ENABLED),
+                         'the main window\'s buttons are unavailable meanwhile')
+        self.assertTrue(accessible.press('Chiqish'))  # and do nothing
+        # The help text has a caret that the arrow keys move, for reading it line by line.
+        memo = wait_for(lambda: next((node for role, _, node in accessible.objects() if role == 'text'
+                                      and 'Hurmatli' in Atspi.Text.get_text(node, 0, -1)), None), 'the help text')
+        wait_for(lambda: memo.get_state_set().contains(Atspi.StateType.FOCUSED), 'the help text focused')
+        start = Atspi.Text.get_caret_offset(memo)
+        self.session.xdotool('key', 'Down', 'Down')
+        wait_for(lambda: Atspi.Text.get_caret_offset(memo) > start, 'the caret moved down')
+        self.session.xdotool('key', 'alt+F4')
+        wait_for(lambda: not self.session.visible_window('Yordam'), 'the help window closed')
+        wait_for(lambda: entry.get_state_set().contains(Atspi.StateType.FOCUSED), 'the entry field focused again')
+
+        self.type_word('hol')
+        wait_for(lambda: accessible.entry_text() == 'hol', 'the word typed after help')
+        announced.clear()
+        self.assertTrue(accessible.press('OK'))
+        wait_for(lambda: announced == ['xol'], 'the answer after help announced')
+        self.assertIsNone(process.poll(), 'the exit button pressed under the help window did nothing')
+
+        self.assertTrue(accessible.press('Chiqish'))
         self.assertEqual(process.wait(timeout=10), 0)
 
     def test_the_session_can_end_the_program_after_a_chime(self):
@@ -287,7 +395,7 @@ class EndToEnd(unittest.TestCase):
         # The window is as it was: the word still typed, OK still there, no answer.
         self.assertEqual(accessible.entry_text(), 'havas')
         self.assertIn('OK', accessible.names('push button'))
-        self.assertNotIn('havas', accessible.names('label'))
+        self.assertNotIn('havas', accessible.names('notification'))
 
         self.click(window, (517, 386))  # the exit button
         self.assertEqual(process.wait(timeout=10), 0)

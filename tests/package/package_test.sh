@@ -62,6 +62,14 @@ for name in $(sed -E 's/ *\([^)]*\)//g; s/[,|]/ /g' <<<"$depends"); do
     dpkg-query -W "$name" >/dev/null 2>&1 || fail "Depends names $name, which is no installed package"
 done
 
+# No web address that leads nowhere: none of the reserved example domains in
+# the fields or in the files a software centre or a user reads.
+placeholders=$( { dpkg-deb --field "$deb"
+                  dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/metainfo/org.lumvarda.Lumvarda.metainfo.xml \
+                      ./usr/share/doc/lumvarda/copyright ./usr/share/applications/org.lumvarda.Lumvarda.desktop
+                } | grep -Eo 'https?://([^/ ]*\.)?example\.(org|com|net)[^ <"]*' || true)
+[[ -z $placeholders ]] || fail "placeholder addresses: $placeholders"
+
 # The changelog names the version packaged.
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/lumvarda/changelog.gz | gzip -d | head -1 |
     grep -q "^lumvarda ($version) " || fail "the changelog does not start with version $version"

@@ -55,22 +55,30 @@ void DesktopTest::init()
 
 void DesktopTest::sessionBusLeftAloneOrRuledOut_data()
 {
+    QTest::addColumn<QByteArray>("platform");
     QTest::addColumn<QByteArray>("address");
     QTest::addColumn<bool>("busSocket");
     QTest::addColumn<QByteArray>("addressAfter");
 
-    QTest::newRow("no bus anywhere: an address that cannot connect") << QByteArray() << false
-                                                                        << QByteArray("unix:path=/dev/null");
-    QTest::newRow("the session's bus in the runtime folder") << QByteArray() << true << QByteArray();
-    QTest::newRow("an address given") << QByteArray("unix:path=/run/given") << false
+    const QByteArray ruledOut("unix:path=/dev/null");
+    QTest::newRow("no bus anywhere: an address that cannot connect")
+        << QByteArray() << QByteArray() << false << ruledOut;
+    // The display is asked on X11 only (the end-to-end test has one that announces a bus).
+    QTest::newRow("X11 without a display to ask") << QByteArray("xcb") << QByteArray() << false << ruledOut;
+    QTest::newRow("the session's bus in the runtime folder") << QByteArray() << QByteArray() << true << QByteArray();
+    QTest::newRow("an address given") << QByteArray("xcb") << QByteArray("unix:path=/run/given") << false
                                       << QByteArray("unix:path=/run/given");
 }
 
 void DesktopTest::sessionBusLeftAloneOrRuledOut()
 {
+    QFETCH(QByteArray, platform);
     QFETCH(QByteArray, address);
     QFETCH(bool, busSocket);
     QFETCH(QByteArray, addressAfter);
+
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
 
     QTemporaryDir runtime;
     QVERIFY(runtime.isValid());

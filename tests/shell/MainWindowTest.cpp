@@ -7,6 +7,7 @@
 #include "Unit2.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
@@ -67,16 +68,31 @@ private Q_SLOTS:
     void helpIgnoresKeys_data();
     void helpIgnoresKeys();
     void helpKeepsPlaceAndScroll();
+    void helpTextHasAKeyboardCaret();
     void mainWindowUnchangedAfterHelp();
 
     void exitButtonEndsTheProgram();
     void closeRequestEndsTheProgram();
+
+    void helpOpensAfterThePressHasReturned();
+    void pressWorksOnlyWhereAClickWould_data();
+    void pressWorksOnlyWhereAClickWould();
 
 private:
     void typeAndClickOk(const QString &typed);
     // Clicks the help button; `whileShown` runs once the help window is up,
     // and the help window is closed by its close box afterwards.
     void showHelp(const std::function<void()> &whileShown);
+    // Whether `whileShown` ran once the help window was up modally (inside
+    // its showing, which is then ended by the close box), and whether it ran
+    // before `open`, which is to bring the help window up, returned.
+    struct HelpShowing {
+        bool ran = false;
+        bool ranDuringOpen = false;
+    };
+    HelpShowing whileHelpIsUp(const std::function<void()> &open, const std::function<void()> &whileShown);
+    // Works the button through its accessible press action, as a screen reader does.
+    static void press(QToolButton *button);
 
     QTemporaryDir m_chimeDirectory;
     std::unique_ptr<StartedForms> m_forms;
@@ -602,9 +618,10 @@ void MainWindowTest::chimeIsLookedForInTheWorkingDirectoryFirst()
     QCOMPARE(m_forms->widget<TLabel>("Label4")->text(), reported ? QString() : QStringLiteral("havas"));
 }
 
-void MainWindowTest::showHelp(const std::function<void()> &whileShown)
+MainWindowTest::HelpShowing MainWindowTest::whileHelpIsUp(const std::function<void()> &open,
+                                                          const std::function<void()> &whileShown)
 {
-    bool ran = false;
+    HelpShowing showing;
     QTimer poll;
     poll.setInterval(5);
     connect(&poll, &QTimer::timeout, this, [&] {
@@ -612,12 +629,22 @@ void MainWindowTest::showHelp(const std::function<void()> &whileShown)
             return;
         poll.stop();
         whileShown();
-        ran = true;
+        showing.ran = true;
         Form2->windowHandle()->close();
     });
     poll.start();
-    QTest::mouseClick(m_forms->widget<QToolButton>("SpeedButton3"), Qt::LeftButton);
-    QVERIFY2(ran, "the help window was shown and closed while the click was handled");
+    open();
+    showing.ranDuringOpen = showing.ran;
+    if (!QTest::qWaitFor([&] { return showing.ran; }))
+        poll.stop(); // it never came
+    return showing;
+}
+
+void MainWindowTest::showHelp(const std::function<void()> &whileShown)
+{
+    const HelpShowing showing = whileHelpIsUp(
+        [this] { QTest::mouseClick(m_forms->widget<QToolButton>("SpeedButton3"), Qt::LeftButton); }, whileShown);
+    QVERIFY2(showing.ranDuringOpen, "the help window was shown and closed while the click was handled");
     QVERIFY(Form2->isHidden());
 }
 
@@ -756,6 +783,65 @@ void MainWindowTest::helpKeepsPlaceAndScroll()
     QCOMPARE(scrollShown, scrolled);
 }
 
+// Whether a caret is drawn where the text box has its cursor.
+static bool caretDrawn(QPlainTextEdit *memo)
+{
+    const QRect caret = memo->cursorRect();
+    const QImage drawn = memo->viewport()->grab().toImage();
+    for (int y = caret.top(); y <= caret.bottom(); ++y)
+        for (int x = caret.left(); x <= caret.right(); ++x)
+            if (drawn.rect().contains(x, y) && qGray(drawn.pixel(x, y)) < 64)
+                return true;
+    return false;
+}
+
+void MainWindowTest::helpTextHasAKeyboardCaret()
+{
+    auto *memo = Form2->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+    QVERIFY(memo);
+    const QString text = memo->toPlainText();
+    // A caret that does not blink, so that it is seen whenever it is looked for.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    const auto restoreFlashTime = qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
+    // Read line by line with the arrow keys, a line selected with Shift: the
+    // text stays as it is, and the next showing finds the caret, the selection
+    // and the scroll position where they were left.
+    QTextCursor left;
+    int scrolled = -1;
+    bool caretAtStart = false;
+    bool caretMoved = false;
+    showHelp([&] {
+        caretAtStart = caretDrawn(memo);
+        for (int key = 0; key < 40 && memo->textCursor().blockNumber() < 11; ++key)
+            QTest::keyClick(memo, Qt::Key_Down);
+        caretMoved = caretDrawn(memo);
+        QTest::keyClick(memo, Qt::Key_End, Qt::ShiftModifier);
+        left = memo->textCursor();
+        scrolled = memo->verticalScrollBar()->value();
+    });
+    QVERIFY2(caretAtStart, "a caret at the start of the text");
+    QVERIFY2(caretMoved, "the caret drawn where the arrow keys took it");
+    QCOMPARE(left.blockNumber(), 11);
+    QCOMPARE(left.selectedText(), QStringLiteral("    \"Lumvarda\"; "));
+    QVERIFY2(scrolled > 0, "the view follows the caret");
+    QCOMPARE(memo->toPlainText(), text);
+
+    QTextCursor shown;
+    int scrollShown = -1;
+    bool caretShown = false;
+    showHelp([&] {
+        shown = memo->textCursor();
+        scrollShown = memo->verticalScrollBar()->value();
+        QTest::keyClick(memo, Qt::Key_Left); // the selection gives way to the caret at its start
+        caretShown = caretDrawn(memo) && !memo->textCursor().hasSelection();
+    });
+    QCOMPARE(shown.position(), left.position());
+    QCOMPARE(shown.anchor(), left.anchor());
+    QCOMPARE(scrollShown, scrolled);
+    QVERIFY(caretShown);
+}
+
 void MainWindowTest::mainWindowUnchangedAfterHelp()
 {
     typeAndClickOk(QStringLiteral("hol"));
@@ -800,6 +886,57 @@ void MainWindowTest::closeRequestEndsTheProgram()
     // What the window manager sends for Alt+F4 or its own close command.
     QCOMPARE(runEventLoopAround([] { Form1->windowHandle()->close(); }), 0);
     QVERIFY(!Form1->isVisible());
+}
+
+void MainWindowTest::press(QToolButton *button)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(accessible);
+    QAccessibleActionInterface *actions = accessible->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    actions->doAction(QAccessibleActionInterface::pressAction());
+}
+
+void MainWindowTest::helpOpensAfterThePressHasReturned()
+{
+    // The screen reader's call would otherwise wait until the help window is closed.
+    const HelpShowing showing = whileHelpIsUp([this] { press(m_forms->widget<QToolButton>("SpeedButton3")); }, [] {});
+    QVERIFY2(showing.ran, "the help window came up modally");
+    QVERIFY2(!showing.ranDuringOpen, "the press returned before the help window's modal showing");
+    QVERIFY(Form2->isHidden());
+}
+
+void MainWindowTest::pressWorksOnlyWhereAClickWould_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("underHelp");
+    QTest::addColumn<QString>("answer"); // empty: no query was made
+    QTest::newRow("OK shown") << "xavas" << false << "havas";
+    QTest::newRow("OK hidden, the field empty") << "" << false << "";
+    QTest::newRow("OK under the help window") << "xavas" << true << "";
+}
+
+void MainWindowTest::pressWorksOnlyWhereAClickWould()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, underHelp);
+    QFETCH(QString, answer);
+
+    auto *ok = m_forms->widget<QToolButton>("SpeedButton2");
+    QVERIFY(ok);
+    TypeText(m_forms->widget<QLineEdit>("Edit1"), typed);
+    QSignalSpy clicks(ok, &QToolButton::clicked);
+    const auto pressOk = [ok] {
+        press(ok);
+        QCoreApplication::sendPostedEvents(); // the press's own click, come due
+    };
+    if (underHelp)
+        QVERIFY(whileHelpIsUp([this] { press(m_forms->widget<QToolButton>("SpeedButton3")); }, pressOk).ran);
+    else
+        pressOk();
+    QCOMPARE(clicks.count(), answer.isEmpty() ? 0 : 1);
+    QCOMPARE(m_forms->widget<TLabel>("Label4")->text(), answer);
 }
 
 QTEST_MAIN(MainWindowTest)

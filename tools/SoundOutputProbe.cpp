@@ -1,0 +1,30 @@
+// Whether a sound output can be opened, asked of SDL as the chime player asks
+// it: the default device, 44.1 kHz 16-bit stereo with a 1024-frame buffer, any
+// change allowed. Exits with 0 when it opens; otherwise prints SDL's reason
+// on one line and exits with 1. tools/start.sh runs it before the program.
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <cstdio>
+
+int main()
+{
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::printf("%s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_AudioSpec wanted{};
+    wanted.freq = 44100;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = 1024;
+    SDL_AudioSpec obtained{};
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (device == 0)
+        std::printf("%s\n", SDL_GetError());
+    else
+        SDL_CloseAudioDevice(device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return device == 0 ? 1 : 0;
+}
