@@ -144,7 +144,8 @@ bool TextChecker::check(std::span<char> piece, bool endsInsideALine)
         if (!isWordCharacter(unit.kind)) {
             at += unit.length;
             ++column_;
-            leaveAlone = false;
+            // A word cut off at the end of the last piece may go on after a sign.
+            leaveAlone = leaveAlone && (unit.kind == Kind::Apostrophe || unit.kind == Kind::Hyphen);
             continue;
         }
         const std::size_t start = at;
@@ -171,6 +172,12 @@ bool TextChecker::check(std::span<char> piece, bool endsInsideALine)
             if (next.kind != Kind::Apostrophe && next.kind != Kind::Hyphen)
                 break;
             const std::size_t after = at + next.length;
+            if (after == size && endsInsideALine) {
+                // What follows the sign is in the next piece: the word may go on.
+                at = after;
+                ++column_;
+                break;
+            }
             if (after < size) {
                 const Unit following = unitAt(text + after, size - after);
                 if (isWordCharacter(following.kind)) {
