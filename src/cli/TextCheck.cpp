@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -48,13 +50,19 @@ bool isForeignLetter(char32_t c)
            (c >= 0x370 && c <= 0x52F) || (c >= 0x1E00 && c <= 0x1FFF);
 }
 
+Unit nonAsciiUnitAt(const char *text, std::size_t size);
+
+inline Unit unitAt(const char *text, std::size_t size)
+{
+    const auto lead = static_cast<unsigned char>(text[0]);
+    return lead < 0x80 ? Unit{AsciiKinds[lead], 1} : nonAsciiUnitAt(text, size);
+}
+
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-Unit unitAt(const char *text, std::size_t size)
+Unit nonAsciiUnitAt(const char *text, std::size_t size)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
-    if (lead < 0x80)
-        return {AsciiKinds[lead], 1};
     std::size_t length = 0;
     char32_t c = 0;
     char32_t least = 0;
@@ -83,32 +91,76 @@ Unit unitAt(const char *text, std::size_t size)
 
 bool isWordCharacter(Kind kind) { return kind == Kind::Letter || kind == Kind::Foreign || kind == Kind::Invalid; }
 
-bool hasDecisiveLetter(std::span<const char> word)
-{
-    return std::ranges::any_of(word, [](char c) { return c == 'h' || c == 'x' || c == 'H' || c == 'X'; });
-}
+bool isAsciiLetter(char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
+bool isDecisiveLetter(char c) { return (c | 0x20) == 'h' || (c | 0x20) == 'x'; }
 
-// Lengths of the stems that `word` may have, after taking off an ending of
-// each group or none, longest first; the whole word is not among them.
-struct Stems {
-    std::array<std::size_t, 64> lengths;
-    std::size_t count = 0;
+bool hasDecisiveLetter(std::span<const char> word) { return std::ranges::any_of(word, isDecisiveLetter); }
+
+// Every chain of endings (at most one of each group, in order) in a trie
+// read from the word's end backwards: walking it down a word meets each
+// stem that the word may have, longest first.
+class EndingChains
+{
+public:
+    EndingChains()
+    {
+        nodes_.emplace_back();
+        addChains({}, 0);
+    }
+
+    // Calls `stem(length)` for each stem length of `word` (not the whole
+    // word), longest first, down to two letters, the shortest spellings.
+    template <typename StemFunction> void forEachStem(std::string_view word, StemFunction stem) const
+    {
+        std::size_t node = 0;
+        for (std::size_t length = word.size(); length > 2;) {
+            const char c = word[length - 1];
+            if (c < 'a' || c > 'z' || (node = nodes_[node].next[c - 'a']) == 0)
+                return;
+            --length;
+            if (nodes_[node].endsAChain)
+                stem(length);
+        }
+    }
+
+private:
+    struct Node {
+        std::array<std::uint16_t, 26> next{}; // 0: none (the root is never a child)
+        bool endsAChain = false;
+    };
+
+    void addChains(const std::string &chain, std::size_t group)
+    {
+        if (group == std::size(Groups)) {
+            if (!chain.empty())
+                add(chain);
+            return;
+        }
+        addChains(chain, group + 1);
+        for (std::string_view ending : Groups[group].endings)
+            addChains(chain + std::string(ending), group + 1);
+    }
+
+    void add(const std::string &chain)
+    {
+        std::size_t node = 0;
+        for (auto c = chain.rbegin(); c != chain.rend(); ++c) {
+            if (nodes_[node].next[*c - 'a'] == 0) {
+                nodes_[node].next[*c - 'a'] = static_cast<std::uint16_t>(nodes_.size());
+                nodes_.emplace_back();
+            }
+            node = nodes_[node].next[*c - 'a'];
+        }
+        nodes_[node].endsAChain = true;
+    }
+
+    std::vector<Node> nodes_;
 };
 
-void collectStems(std::string_view word, std::size_t length, std::size_t groups, Stems &stems)
+const EndingChains &endingChains()
 {
-    if (groups == 0) {
-        if (length < word.size() && std::find(stems.lengths.begin(), stems.lengths.begin() + stems.count, length) ==
-                                        stems.lengths.begin() + stems.count && stems.count < stems.lengths.size())
-            stems.lengths[stems.count++] = length;
-        return;
-    }
-    collectStems(word, length, groups - 1, stems);
-    for (std::string_view ending : Groups[groups - 1].endings) {
-        // The shortest spellings of the list have two letters.
-        if (length >= ending.size() + 2 && word.substr(0, length).ends_with(ending))
-            collectStems(word, length - ending.size(), groups - 1, stems);
-    }
+    static const EndingChains chains;
+    return chains;
 }
 
 // Characters, not bytes: UTF-8 continuation bytes do not count.
@@ -153,6 +205,7 @@ bool TextChecker::check(std::span<char> piece, bool endsInsideALine)
         bool checkable = !leaveAlone;
         leaveAlone = false;
         char last = 0;
+        bool decisive = false;
         for (;;) {
             if (unit.kind == Kind::Invalid && lineWarned_ != line_) {
                 lineWarned_ = line_;
@@ -160,8 +213,14 @@ bool TextChecker::check(std::span<char> piece, bool endsInsideALine)
             }
             checkable = checkable && unit.kind == Kind::Letter;
             last = text[at];
+            decisive = decisive || isDecisiveLetter(last);
             at += unit.length;
             ++column_;
+            // Most of a text: a run of ASCII letters.
+            for (; at < size && isAsciiLetter(text[at]); ++at, ++column_) {
+                last = text[at];
+                decisive = decisive || isDecisiveLetter(last);
+            }
             if (at == size)
                 break;
             const Unit next = unitAt(text + at, size - at);
@@ -200,7 +259,7 @@ bool TextChecker::check(std::span<char> piece, bool endsInsideALine)
             checkable = false;
         }
         const std::span<char> word = piece.subspan(start, at - start);
-        if (checkable && hasDecisiveLetter(word))
+        if (checkable && decisive)
             checkWord(word, startColumn);
     }
     return corrected_;
@@ -245,35 +304,39 @@ bool TextChecker::checkPart(std::span<char> part, std::size_t column)
     if (!word.read(std::string_view(part.data(), part.size())))
         return false;
     const std::string_view listForm = word.listForm();
-    Stems stems;
-    stems.lengths[stems.count++] = listForm.size();
-    collectStems(listForm, listForm.size(), std::size(Groups), stems);
-    std::sort(stems.lengths.begin() + 1, stems.lengths.begin() + stems.count, std::greater<>());
+    if (!MayStartWithASpelling(listForm))
+        return false;
     std::string_view wrongStem;
     const WordListRow *wrongRow = nullptr;
     bool held = false;
-    for (std::size_t s = 0; s < stems.count; ++s) {
-        const std::string_view stem = listForm.substr(0, stems.lengths[s]);
-        const WordListRow *row = FindSpelling(stem);
+    bool right = false;
+    const auto read = [&](std::size_t length) {
+        const std::string_view stem = listForm.substr(0, length);
+        const WordListRow *row = right ? nullptr : FindSpelling(stem);
         if (row == nullptr)
-            continue;
+            return;
         held = true;
-        if (isNoteRow(*row) || row->ResultText == stem || std::ranges::find(OwnWords, stem) != std::end(OwnWords))
-            return true;
-        if (wrongRow == nullptr) {
+        if (isNoteRow(*row) || row->ResultText == stem || std::ranges::find(OwnWords, stem) != std::end(OwnWords)) {
+            right = true;
+        } else if (wrongRow == nullptr) {
             wrongRow = row;
             wrongStem = stem;
         }
-    }
+    };
+    read(listForm.size());
+    if (!right)
+        endingChains().forEachStem(listForm, read);
+    if (right)
+        return true;
     if (wrongRow == nullptr)
         return held;
-    const std::string right =
+    const std::string corrected =
         word.asWritten(std::string(wrongRow->ResultText) + std::string(listForm.substr(wrongStem.size())));
     const std::string wrong(part.data(), part.size());
-    if (right.size() != wrong.size())
+    if (corrected.size() != wrong.size())
         return true;
-    std::memcpy(part.data(), right.data(), part.size());
+    std::memcpy(part.data(), corrected.data(), part.size());
     corrected_ = true;
-    receiver_.found(Finding{line_, column, wrong, right});
+    receiver_.found(Finding{line_, column, wrong, corrected});
     return true;
 }
