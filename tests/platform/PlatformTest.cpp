@@ -48,7 +48,7 @@ public:
 class PlatformTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void errorReportText_data();
     void errorReportText();
     void handlerExceptionIsReportedAndTheLoopGoesOn_data();

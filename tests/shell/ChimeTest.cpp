@@ -73,7 +73,7 @@ int openChimeDescriptors()
 class ChimeTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 

@@ -38,7 +38,7 @@ private:
 class DesktopTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void sessionBusLeftAloneOrRuledOut_data();
     void sessionBusLeftAloneOrRuledOut();

@@ -57,7 +57,7 @@ std::vector<Query> queries()
 class SoakTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void manyQueriesStayRightAndFlat();
 };
 
