@@ -60,13 +60,17 @@ double median(std::vector<double> values)
 std::string generatedText(std::size_t bytes)
 {
     const std::vector<std::string> common = {
-        "va", "bu", "bilan", "uchun", "ham", "bir", "u", "men", "biz", "siz", "ular", "emas", "edi", "bo\u02BBladi",
-        "kerak", "mumkin", "fayl", "oyna", "dastur", "sozlamalar", "ko\u02BBrsatish", "ochish", "saqlash", "nusxa",
-        "tanlang", "yangi", "eski", "katta", "kichik", "shu", "shunday", "lekin", "chunki", "agar", "qilish",
-        "o\u2018zbek", "tili", "kitob", "maktab", "bola", "ota", "ona", "uy", "yo\u2019l", "shahar", "qishloq",
-        "ish", "vaqt", "kun", "yil", "odam", "so'z", "gap", "matn", "sahifa", "rasm", "tugma", "ro\u02BByxat"};
-    const std::vector<std::string> endings = {"", "", "", "lar", "ni", "ga", "da", "dan", "ning", "i", "si", "larni",
-                                              "imiz", "laridan"};
+        "va",          "bu",          "bilan",   "uchun",   "ham",    "bir",        "u",
+        "men",         "biz",         "siz",     "ular",    "emas",   "edi",        "bo\u02BBladi",
+        "kerak",       "mumkin",      "fayl",    "oyna",    "dastur", "sozlamalar", "ko\u02BBrsatish",
+        "ochish",      "saqlash",     "nusxa",   "tanlang", "yangi",  "eski",       "katta",
+        "kichik",      "shu",         "shunday", "lekin",   "chunki", "agar",       "qilish",
+        "o\u2018zbek", "tili",        "kitob",   "maktab",  "bola",   "ota",        "ona",
+        "uy",          "yo\u2019l",   "shahar",  "qishloq", "ish",    "vaqt",       "kun",
+        "yil",         "odam",        "so'z",    "gap",     "matn",   "sahifa",     "rasm",
+        "tugma",       "ro\u02BByxat"};
+    const std::vector<std::string> endings = {"",    "",     "",  "lar", "ni",    "ga",   "da",
+                                              "dan", "ning", "i", "si",  "larni", "imiz", "laridan"};
     std::vector<std::string> rightWords, wrongWords;
     for (const WordListRow &row : WordList) {
         const std::string_view right = row.ResultText.substr(0, row.ResultText.find(' '));

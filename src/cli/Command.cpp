@@ -50,7 +50,10 @@ Exit status: 0 when every word was found (--check: nothing was wrong),\n\
 1 when some word was not found (--check: something was wrong), 2 on trouble.\n\
 See lumvarda-lookup(1) for the suffixes that a check takes off.\n";
 
-void print(std::FILE *stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+void print(std::FILE *stream, std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
 
 void complain(const CommandStreams &streams, std::string_view name, std::string_view problem)
 {
@@ -94,7 +97,8 @@ ssize_t readSome(int fd, char *buffer, std::size_t size)
 
 // Reads `fd` to its end and hands each line, without its line end, to
 // `line`. Lines longer than any word are cut at the limit and marked so.
-template <typename LineFunction> bool forEachLine(int fd, LineFunction line)
+template <typename LineFunction>
+bool forEachLine(int fd, LineFunction line)
 {
     constexpr std::size_t Longest = 4096;
     std::string current;
@@ -151,7 +155,8 @@ int runWords(std::span<const std::string_view> words, bool exact, const CommandS
 
 // Reads `fd` to its end in pieces that end at a line end (or, for a line
 // longer than the buffer, inside it) and hands each to `piece`.
-template <typename PieceFunction> bool forEachPiece(int fd, PieceFunction piece)
+template <typename PieceFunction>
+bool forEachPiece(int fd, PieceFunction piece)
 {
     constexpr std::size_t Size = 1 << 18;
     std::vector<char> buffer(Size);
@@ -186,13 +191,13 @@ template <typename PieceFunction> bool forEachPiece(int fd, PieceFunction piece)
     return true;
 }
 
-class Reporter final : public CheckReceiver
-{
+class Reporter final : public CheckReceiver {
 public:
     Reporter(const CommandStreams &streams, std::string_view name, bool quiet)
-        : streams_(streams), name_(name), quiet_(quiet)
-    {
-    }
+        : streams_(streams)
+        , name_(name)
+        , quiet_(quiet)
+    {}
 
     void found(const Finding &f) override
     {
@@ -219,10 +224,11 @@ private:
     bool quiet_;
 };
 
-class FileDescriptor
-{
+class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    explicit FileDescriptor(int fd = -1)
+        : fd_(fd)
+    {}
     FileDescriptor(const FileDescriptor &) = delete;
     FileDescriptor &operator=(const FileDescriptor &) = delete;
     ~FileDescriptor()
@@ -243,7 +249,10 @@ private:
     int fd_;
 };
 
-std::string errorText(int error) { return std::strerror(error); }
+std::string errorText(int error)
+{
+    return std::strerror(error);
+}
 
 bool writeAll(int fd, std::string_view bytes)
 {

@@ -22,8 +22,7 @@ struct Slot {
     const WordListRow *row = nullptr;
 };
 
-class Index
-{
+class Index {
 public:
     Index()
     {
@@ -49,7 +48,8 @@ public:
     }
 
 private:
-    template <typename Self> static auto &slotIn(Self &self, std::string_view spelling)
+    template <typename Self>
+    static auto &slotIn(Self &self, std::string_view spelling)
     {
         std::size_t at = hashOf(spelling) & (SlotCount - 1);
         while (self.slots[at].row != nullptr && self.slots[at].spelling != spelling)
@@ -65,8 +65,9 @@ private:
     }
     static std::size_t tripleOf(std::string_view text)
     {
-        return (static_cast<std::size_t>(static_cast<unsigned char>(text[0])) * 961 +
-                static_cast<unsigned char>(text[1]) * 31U + static_cast<unsigned char>(text[2])) & 0xFFFF;
+        return (static_cast<std::size_t>(static_cast<unsigned char>(text[0])) * 961
+                + static_cast<unsigned char>(text[1]) * 31U + static_cast<unsigned char>(text[2]))
+               & 0xFFFF;
     }
 
     std::array<Slot, SlotCount> slots{};
@@ -82,6 +83,12 @@ const Index &index()
 
 } // namespace
 
-const WordListRow *FindSpelling(std::string_view spelling) { return index().find(spelling); }
+const WordListRow *FindSpelling(std::string_view spelling)
+{
+    return index().find(spelling);
+}
 
-bool MayStartWithASpelling(std::string_view text) { return index().mayStartWith(text); }
+bool MayStartWithASpelling(std::string_view text)
+{
+    return index().mayStartWith(text);
+}

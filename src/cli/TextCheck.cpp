@@ -46,8 +46,8 @@ constexpr auto AsciiKinds = [] {
 // list cannot hold; they must not split it into parts that it might.
 bool isForeignLetter(char32_t c)
 {
-    return (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x250 && c <= 0x2AF) ||
-           (c >= 0x370 && c <= 0x52F) || (c >= 0x1E00 && c <= 0x1FFF);
+    return (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x250 && c <= 0x2AF)
+           || (c >= 0x370 && c <= 0x52F) || (c >= 0x1E00 && c <= 0x1FFF);
 }
 
 Unit nonAsciiUnitAt(const char *text, std::size_t size);
@@ -89,18 +89,29 @@ Unit nonAsciiUnitAt(const char *text, std::size_t size)
     return {isForeignLetter(c) ? Kind::Foreign : Kind::Other, length};
 }
 
-bool isWordCharacter(Kind kind) { return kind == Kind::Letter || kind == Kind::Foreign || kind == Kind::Invalid; }
+bool isWordCharacter(Kind kind)
+{
+    return kind == Kind::Letter || kind == Kind::Foreign || kind == Kind::Invalid;
+}
 
-bool isAsciiLetter(char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
-bool isDecisiveLetter(char c) { return (c | 0x20) == 'h' || (c | 0x20) == 'x'; }
+bool isAsciiLetter(char c)
+{
+    return static_cast<unsigned char>((c | 0x20) - 'a') < 26;
+}
+bool isDecisiveLetter(char c)
+{
+    return (c | 0x20) == 'h' || (c | 0x20) == 'x';
+}
 
-bool hasDecisiveLetter(std::span<const char> word) { return std::ranges::any_of(word, isDecisiveLetter); }
+bool hasDecisiveLetter(std::span<const char> word)
+{
+    return std::ranges::any_of(word, isDecisiveLetter);
+}
 
 // Every chain of endings (at most one of each group, in order) in a trie
 // read from the word's end backwards: walking it down a word meets each
 // stem that the word may have, longest first.
-class EndingChains
-{
+class EndingChains {
 public:
     EndingChains()
     {
@@ -110,7 +121,8 @@ public:
 
     // Calls `stem(length)` for each stem length of `word` (not the whole
     // word), longest first, down to two letters, the shortest spellings.
-    template <typename StemFunction> void forEachStem(std::string_view word, StemFunction stem) const
+    template <typename StemFunction>
+    void forEachStem(std::string_view word, StemFunction stem) const
     {
         std::size_t node = 0;
         for (std::size_t length = word.size(); length > 2;) {
@@ -170,7 +182,10 @@ std::size_t charactersIn(std::span<const char> text)
         std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-bool isNoteRow(const WordListRow &row) { return row.ResultText.find(' ') != std::string_view::npos; }
+bool isNoteRow(const WordListRow &row)
+{
+    return row.ResultText.find(' ') != std::string_view::npos;
+}
 
 } // namespace
 

@@ -26,8 +26,7 @@ struct Finding {
     std::string_view right; // as long as `wrong`, with only "x" and "h" letters changed
 };
 
-class CheckReceiver
-{
+class CheckReceiver {
 public:
     virtual void found(const Finding &finding) = 0;
     // Once for each line that holds bytes that are not UTF-8.
@@ -42,10 +41,11 @@ protected:
 // stand between letters (and an apostrophe sign after a final "o" or "g").
 // A word that touches a non-ASCII letter or a byte that is not UTF-8 is no
 // word of the list and is left alone.
-class TextChecker
-{
+class TextChecker {
 public:
-    explicit TextChecker(CheckReceiver &receiver) : receiver_(receiver) {}
+    explicit TextChecker(CheckReceiver &receiver)
+        : receiver_(receiver)
+    {}
 
     // `piece` is the next part of the text. It must end at a line end or at
     // the end of the text, unless `endsInsideALine`: then the word that

@@ -11,8 +11,7 @@ std::size_t ApostropheSignLength(std::string_view text);
 
 // A word as a writer typed it, read in the list's own letters: ASCII letters
 // in lower case and every apostrophe sign as the backquote.
-class WritersWord
-{
+class WritersWord {
 public:
     // Longer words cannot be in the list, whatever their suffixes.
     static constexpr std::size_t MaxLength = 64;

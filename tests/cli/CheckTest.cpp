@@ -21,13 +21,12 @@ namespace {
 
 const std::string Program = LUMVARDA_LOOKUP_EXECUTABLE;
 
-class Recorder final : public CheckReceiver
-{
+class Recorder final : public CheckReceiver {
 public:
     void found(const Finding &f) override
     {
-        findings += std::to_string(f.line) + ":" + std::to_string(f.column) + ": " + std::string(f.wrong) + " ==> " +
-                    std::string(f.right) + "\n";
+        findings += std::to_string(f.line) + ":" + std::to_string(f.column) + ": " + std::string(f.wrong) + " ==> "
+                    + std::string(f.right) + "\n";
     }
     void invalidText(std::size_t line) override { invalidLines.push_back(line); }
 
@@ -43,11 +42,12 @@ struct TextCase {
     std::vector<std::size_t> invalidLines = {};
 };
 
-void PrintTo(const TextCase &c, std::ostream *os) { *os << c.name; }
-
-class Check : public testing::TestWithParam<TextCase>
+void PrintTo(const TextCase &c, std::ostream *os)
 {
-};
+    *os << c.name;
+}
+
+class Check : public testing::TestWithParam<TextCase> {};
 
 TEST_P(Check, ReportsAndFixesWrongLettersOnly)
 {
@@ -64,40 +64,38 @@ TEST_P(Check, ReportsAndFixesWrongLettersOnly)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Check,
-    testing::Values(
-        TextCase{"correctText", "Xabarlarni ko\u02BBrdim, havasim keldi. Hozir xat yozaman.\n", "", ""},
-        TextCase{"suffixesKeptAsWritten",
-                 "Hatlarimizni Xavaslari xabarchilarga mahallaga.\n",
-                 "1:1: Hatlarimizni ==> Xatlarimizni\n1:14: Xavaslari ==> Havaslari\n",
-                 "Xatlarimizni Havaslari xabarchilarga mahallaga.\n"},
-        TextCase{"capitalsKept", "XAVAS xAvAs\n", "1:1: XAVAS ==> HAVAS\n1:7: xAvAs ==> hAvAs\n",
-                 "HAVAS hAvAs\n"},
-        TextCase{"hyphenatedWholeAndByParts",
-                 "hilma-xillar xavas-hirs hol-ahvol bo\u2018z-xavas\n",
-                 "1:1: hilma-xillar ==> xilma-xillar\n1:14: xavas ==> havas\n1:40: xavas ==> havas\n",
-                 "xilma-xillar havas-hirs hol-ahvol bo\u2018z-havas\n"},
-        TextCase{"quotesAreNoPartOfWords",
-                 "'xavas' \u00ABXavas\u00BB \u2018xavas\u2019 'hato' -xavas-\n",
-                 "1:2: xavas ==> havas\n1:10: Xavas ==> Havas\n1:18: xavas ==> havas\n1:26: hato ==> xato\n"
-                 "1:33: xavas ==> havas\n",
-                 "'havas' \u00ABHavas\u00BB \u2018havas\u2019 'xato' -havas-\n"},
-        TextCase{"apostropheSignsInsideAndAtTheEnd",
-                 "O\u02BBxo\u02BB! o\u2019thona o'thonaga\n",
-                 "1:1: O\u02BBxo\u02BB ==> O\u02BBho\u02BB\n1:8: o\u2019thona ==> o\u2019txona\n"
-                 "1:16: o'thonaga ==> o'txonaga\n",
-                 "O\u02BBho\u02BB! o\u2019txona o'txonaga\n"},
-        TextCase{"noteRowsNeverReported", "xar har rux ruh shoh shox Xarga ruxni shohlar\n", "", ""},
-        TextCase{"wordsOfTheirOwnNeverReported", "hol holi holiga holda hushi hirsi has baht\n", "", ""},
-        TextCase{"tailThatLooksLikeAnEnding", "xoli hali xolasi hamda hozirgacha\n", "", ""},
-        TextCase{"columnsInCharacters", "\u00ABO\u02BBzbek\u00BB\txavas\n",
-                 "1:10: xavas ==> havas\n", "\u00ABO\u02BBzbek\u00BB\thavas\n"},
-        TextCase{"linesCounted", "havas\n\nsalom xavas\r\nxavas", "3:7: xavas ==> havas\n4:1: xavas ==> havas\n",
-                 "havas\n\nsalom havas\r\nhavas"},
-        TextCase{"notWordsOfTheList", "xavasxon caf\u00E9xavas x\u0430vas xavas2xavas 5xavas\n",
-                 "1:26: xavas ==> havas\n1:32: xavas ==> havas\n1:39: xavas ==> havas\n",
-                 "xavasxon caf\u00E9xavas x\u0430vas havas2havas 5havas\n"},
-        TextCase{"invalidUtf8PassedThrough", "\xffxavas xavas\n\xc3\x28 ok \xed\xa0\x80\n\xe2\x80\n",
-                 "1:8: xavas ==> havas\n", "\xffxavas havas\n\xc3\x28 ok \xed\xa0\x80\n\xe2\x80\n", {1, 2, 3}}),
+    testing::Values(TextCase{"correctText", "Xabarlarni ko\u02BBrdim, havasim keldi. Hozir xat yozaman.\n", "", ""},
+                    TextCase{"suffixesKeptAsWritten", "Hatlarimizni Xavaslari xabarchilarga mahallaga.\n",
+                             "1:1: Hatlarimizni ==> Xatlarimizni\n1:14: Xavaslari ==> Havaslari\n",
+                             "Xatlarimizni Havaslari xabarchilarga mahallaga.\n"},
+                    TextCase{"capitalsKept", "XAVAS xAvAs\n", "1:1: XAVAS ==> HAVAS\n1:7: xAvAs ==> hAvAs\n",
+                             "HAVAS hAvAs\n"},
+                    TextCase{"hyphenatedWholeAndByParts", "hilma-xillar xavas-hirs hol-ahvol bo\u2018z-xavas\n",
+                             "1:1: hilma-xillar ==> xilma-xillar\n1:14: xavas ==> havas\n1:40: xavas ==> havas\n",
+                             "xilma-xillar havas-hirs hol-ahvol bo\u2018z-havas\n"},
+                    TextCase{"quotesAreNoPartOfWords", "'xavas' \u00ABXavas\u00BB \u2018xavas\u2019 'hato' -xavas-\n",
+                             "1:2: xavas ==> havas\n1:10: Xavas ==> Havas\n1:18: xavas ==> havas\n1:26: hato ==> xato\n"
+                             "1:33: xavas ==> havas\n",
+                             "'havas' \u00ABHavas\u00BB \u2018havas\u2019 'xato' -havas-\n"},
+                    TextCase{"apostropheSignsInsideAndAtTheEnd", "O\u02BBxo\u02BB! o\u2019thona o'thonaga\n",
+                             "1:1: O\u02BBxo\u02BB ==> O\u02BBho\u02BB\n1:8: o\u2019thona ==> o\u2019txona\n"
+                             "1:16: o'thonaga ==> o'txonaga\n",
+                             "O\u02BBho\u02BB! o\u2019txona o'txonaga\n"},
+                    TextCase{"noteRowsNeverReported", "xar har rux ruh shoh shox Xarga ruxni shohlar\n", "", ""},
+                    TextCase{"wordsOfTheirOwnNeverReported", "hol holi holiga holda hushi hirsi has baht\n", "", ""},
+                    TextCase{"tailThatLooksLikeAnEnding", "xoli hali xolasi hamda hozirgacha\n", "", ""},
+                    TextCase{"columnsInCharacters", "\u00ABO\u02BBzbek\u00BB\txavas\n", "1:10: xavas ==> havas\n",
+                             "\u00ABO\u02BBzbek\u00BB\thavas\n"},
+                    TextCase{"linesCounted", "havas\n\nsalom xavas\r\nxavas",
+                             "3:7: xavas ==> havas\n4:1: xavas ==> havas\n", "havas\n\nsalom havas\r\nhavas"},
+                    TextCase{"notWordsOfTheList", "xavasxon caf\u00E9xavas x\u0430vas xavas2xavas 5xavas\n",
+                             "1:26: xavas ==> havas\n1:32: xavas ==> havas\n1:39: xavas ==> havas\n",
+                             "xavasxon caf\u00E9xavas x\u0430vas havas2havas 5havas\n"},
+                    TextCase{"invalidUtf8PassedThrough",
+                             "\xffxavas xavas\n\xc3\x28 ok \xed\xa0\x80\n\xe2\x80\n",
+                             "1:8: xavas ==> havas\n",
+                             "\xffxavas havas\n\xc3\x28 ok \xed\xa0\x80\n\xe2\x80\n",
+                             {1, 2, 3}}),
     [](const testing::TestParamInfo<TextCase> &info) { return info.param.name; });
 
 // A line cut into pieces: the word across the cut is left alone, the others
@@ -133,8 +131,7 @@ TEST(Check, ManualPageListsTheSuffixTable)
 
 // --- Files, through the program ---
 
-class Files : public testing::Test
-{
+class Files : public testing::Test {
 protected:
     void SetUp() override
     {

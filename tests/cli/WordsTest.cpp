@@ -24,11 +24,12 @@ struct WordCase {
     int status;
 };
 
-void PrintTo(const WordCase &c, std::ostream *os) { *os << c.name; }
-
-class Words : public testing::TestWithParam<WordCase>
+void PrintTo(const WordCase &c, std::ostream *os)
 {
-};
+    *os << c.name;
+}
+
+class Words : public testing::TestWithParam<WordCase> {};
 
 TEST_P(Words, AnswerAsTheWriterWrote)
 {
@@ -55,11 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "ho'l\nho`l\nho\u2018l\nho\u2019l\nho\u02BBl\nho\u02BCl\nHo\u02BBl\n",
                  0},
-        WordCase{"signsKeptWherever",
-                 {"xay\u2019at", "xis-tuyg\u02BBu"},
-                 {},
-                 "hay\u2019at\nhis-tuyg\u02BBu\n",
-                 0},
+        WordCase{"signsKeptWherever", {"xay\u2019at", "xis-tuyg\u02BBu"}, {}, "hay\u2019at\nhis-tuyg\u02BBu\n", 0},
         WordCase{"noteRowsWithTheirNotes",
                  {"xar", "Har", "rux", "SHOH"},
                  {},

@@ -15,8 +15,7 @@
 
 namespace {
 
-class Counter final : public CheckReceiver
-{
+class Counter final : public CheckReceiver {
 public:
     void found(const Finding &f) override
     {
@@ -35,9 +34,18 @@ public:
     std::size_t findings = 0;
 };
 
-bool isH(char c) { return c == 'h' || c == 'H'; }
-bool isX(char c) { return c == 'x' || c == 'X'; }
-bool isUpper(char c) { return c == 'H' || c == 'X'; }
+bool isH(char c)
+{
+    return c == 'h' || c == 'H';
+}
+bool isX(char c)
+{
+    return c == 'x' || c == 'X';
+}
+bool isUpper(char c)
+{
+    return c == 'H' || c == 'X';
+}
 
 std::size_t checkAll(std::string &text)
 {
