@@ -153,6 +153,26 @@ int runWords(std::span<const std::string_view> words, bool exact, const CommandS
 
 // --- Texts ---
 
+// Where to cut a line longer than the buffer: after its last blank or
+// punctuation mark, so that no word is cut; failing that, before the last
+// character, never inside one.
+std::size_t cutInsideALine(std::span<const char> line)
+{
+    const auto endsAWord = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool letter = ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z');
+        return byte < 0x80 && !letter && c != '\'' && c != '`' && c != '-';
+    };
+    for (std::size_t cut = line.size(); cut > 0; --cut) {
+        if (endsAWord(line[cut - 1]))
+            return cut;
+    }
+    std::size_t cut = line.size() - 1;
+    while (cut > line.size() - 4 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+        --cut;
+    return cut;
+}
+
 // Reads `fd` to its end in pieces that end at a line end (or, for a line
 // longer than the buffer, inside it) and hands each to `piece`.
 template <typename PieceFunction>
@@ -175,11 +195,7 @@ bool forEachPiece(int fd, PieceFunction piece)
         if (cut == 0) {
             if (filled < Size)
                 continue;
-            // A line longer than the buffer: cut before a character, never
-            // inside one.
-            cut = filled;
-            while (cut > filled - 4 && (static_cast<unsigned char>(buffer[cut]) & 0xC0) == 0x80)
-                --cut;
+            cut = cutInsideALine(std::span<const char>(buffer.data(), filled));
             insideALine = true;
         }
         piece(std::span<char>(buffer.data(), cut), insideALine);

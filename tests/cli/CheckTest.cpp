@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -102,13 +103,18 @@ INSTANTIATE_TEST_SUITE_P(
 // are found with their columns.
 TEST(Check, ALineInPiecesLeavesTheCutWordAlone)
 {
-    Recorder recorder;
-    TextChecker checker(recorder);
-    std::string first = "xavas xav";
-    std::string second = "as xavas\n";
-    checker.check(first, true);
-    checker.check(second);
-    EXPECT_EQ(recorder.findings, "1:1: xavas ==> havas\n1:13: xavas ==> havas\n");
+    // Whole, the line is "xavas saxavas sa'xavas xavas": neither "saxavas" nor
+    // "sa'xavas" is a word of the list, though their tails are.
+    for (const auto &[first, second] :
+         {std::pair{"xavas sa", "xavas sa'xavas xavas\n"}, std::pair{"xavas saxavas sa", "'xavas xavas\n"},
+          std::pair{"xavas saxavas sa'", "xavas xavas\n"}}) {
+        Recorder recorder;
+        TextChecker checker(recorder);
+        std::string one = first, two = second;
+        checker.check(one, true);
+        checker.check(two);
+        EXPECT_EQ(recorder.findings, "1:1: xavas ==> havas\n1:24: xavas ==> havas\n") << first << "|" << second;
+    }
 }
 
 // The manual page's table of endings is the code's.
@@ -179,6 +185,19 @@ TEST_F(Files, StatusesAndStandardInput)
     EXPECT_EQ(r.out, "-:1:1: Xavaslarim ==> Havaslarim\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(run({"--check"}, Right).status, 0);
+}
+
+// Read in pieces of a quarter of a megabyte: no word is lost at a cut.
+TEST_F(Files, ALineLongerThanTheReadersBuffer)
+{
+    std::string line;
+    for (int i = 0; i < 100000; ++i)
+        line += "xavas ";
+    write("long.txt", line + "\nxavas\n" + std::string(300000, 'a') + "xavas\n");
+    const ProgramRun r = run({"--check", "long.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 100001);
+    EXPECT_NE(r.out.find("long.txt:1:599995: xavas ==> havas\nlong.txt:2:1: xavas ==> havas\n"), std::string::npos);
 }
 
 TEST_F(Files, InvalidUtf8WarnsOncePerLine)
