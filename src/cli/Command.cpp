@@ -283,12 +283,14 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
-// Replaces the file at `path` (no link) by `contents` in one step: a new file
-// in the same folder, written whole, flushed and given the old one's mode
-// and owner, is renamed over it. `original` is what was read, so that a
-// file that has been replaced meanwhile is not overwritten. Returns an error
-// text, empty on success.
-std::string replaceFile(const std::string &path, std::string_view contents, const struct stat &original)
+// Replaces the file at `path` (no link) in one step: a new file in the same
+// folder, written whole by `write` (which returns false on a failure, with
+// errno set), flushed and given the old one's mode and owner, is renamed over
+// it. `original` is what was read, so that a file that has been replaced or
+// changed meanwhile is not overwritten. Returns an error text, empty on
+// success.
+template <typename WriteFunction>
+std::string replaceFile(const std::string &path, const struct stat &original, WriteFunction write)
 {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
@@ -301,7 +303,7 @@ std::string replaceFile(const std::string &path, std::string_view contents, cons
         ::unlink(temporary.c_str());
         return text;
     };
-    if (!writeAll(out.get(), contents))
+    if (!write(out.get()))
         return fail("cannot write the new copy");
     // Another owner can be kept by root only; the mode, by anyone.
     if (::fchown(out.get(), original.st_uid, original.st_gid) != 0 && errno != EPERM)
@@ -313,7 +315,9 @@ std::string replaceFile(const std::string &path, std::string_view contents, cons
     if (::close(out.release()) != 0)
         return fail("cannot write the new copy");
     struct stat now {};
-    if (::lstat(path.c_str(), &now) != 0 || now.st_dev != original.st_dev || now.st_ino != original.st_ino) {
+    if (::lstat(path.c_str(), &now) != 0 || now.st_dev != original.st_dev || now.st_ino != original.st_ino
+        || now.st_size != original.st_size || now.st_mtim.tv_sec != original.st_mtim.tv_sec
+        || now.st_mtim.tv_nsec != original.st_mtim.tv_nsec) {
         errno = EBUSY;
         return fail("changed while it was being checked; left as it is");
     }
@@ -376,23 +380,31 @@ int checkInput(std::string_view name, const CheckOptions &options, const Command
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
 
-    std::string corrected;
     bool changed = false;
     const bool read = forEachPiece(fd, [&](std::span<char> piece, bool insideALine) {
         changed = checker.check(piece, insideALine) || changed;
-        if (!options.fix)
-            return;
-        if (standardInput)
+        if (options.fix && standardInput)
             std::fwrite(piece.data(), 1, piece.size(), streams.out);
-        else
-            corrected.append(piece.data(), piece.size());
     });
     if (!read) {
         complain(streams, name, errorText(errno));
         return StatusTrouble;
     }
     if (options.fix && !standardInput && changed) {
-        const std::string problem = replaceFile(path, corrected, status);
+        // Once more from the start, into the new copy: memory stays that of
+        // one piece, however large the file.
+        const std::string problem = replaceFile(path, status, [&](int out) {
+            Reporter silent(streams, shownName, true);
+            TextChecker corrector(silent);
+            if (::lseek(fd, 0, SEEK_SET) != 0)
+                return false;
+            bool written = true;
+            const bool again = forEachPiece(fd, [&](std::span<char> piece, bool insideALine) {
+                corrector.check(piece, insideALine);
+                written = written && writeAll(out, std::string_view(piece.data(), piece.size()));
+            });
+            return again && written;
+        });
         if (!problem.empty()) {
             complain(streams, name, problem);
             return StatusTrouble;
