@@ -7,8 +7,9 @@ string(REGEX REPLACE " +" ", " run_packages "${run_packages}")
 
 # The documentation as Debian lays it out: the licence in the machine-readable
 # copyright format (the MIT licence is called Expat there), the changelog and
-# the manual page, compressed with gzip -9n.
+# the manual page, compressed with gzip -9n. Each package has its own copy.
 set(docdir ${CMAKE_INSTALL_DATADIR}/doc/lumvarda)
+set(lookup_docdir ${CMAKE_INSTALL_DATADIR}/doc/lumvarda-lookup)
 
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
 string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" unused "${licence}")
@@ -28,6 +29,7 @@ License: Expat
 ${licence_text}
 ")
 install(FILES ${PROJECT_BINARY_DIR}/doc/copyright DESTINATION ${docdir})
+install(FILES ${PROJECT_BINARY_DIR}/doc/copyright DESTINATION ${lookup_docdir} COMPONENT lookup)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/cmake/debian-changelog)
 
@@ -37,30 +39,50 @@ if(NOT changelog_top MATCHES "^lumvarda \\(${PROJECT_VERSION}\\) ")
     message(FATAL_ERROR "cmake/debian-changelog starts with \"${changelog_top}\", not version ${PROJECT_VERSION}")
 endif()
 
-# lumvarda_install_gzipped(SOURCE NAME DESTINATION)
-function(lumvarda_install_gzipped source name destination)
-    set(copy ${PROJECT_BINARY_DIR}/doc/${name})
+# lumvarda_install_gzipped(SOURCE NAME DESTINATION COMPONENT)
+function(lumvarda_install_gzipped source name destination component)
+    set(copy ${PROJECT_BINARY_DIR}/doc/${component}/${name})
     add_custom_command(OUTPUT ${copy}.gz
         COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
         COMMAND gzip -9nf ${copy}
         DEPENDS ${source} VERBATIM)
-    add_custom_target(${name}_gz ALL DEPENDS ${copy}.gz)
-    install(FILES ${copy}.gz DESTINATION ${destination})
+    add_custom_target(${component}_${name}_gz ALL DEPENDS ${copy}.gz)
+    install(FILES ${copy}.gz DESTINATION ${destination} COMPONENT ${component})
 endfunction()
-lumvarda_install_gzipped(${PROJECT_SOURCE_DIR}/cmake/debian-changelog changelog ${docdir})
-lumvarda_install_gzipped(${PROJECT_SOURCE_DIR}/resources/lumvarda.1 lumvarda.1 ${CMAKE_INSTALL_MANDIR}/man1)
+lumvarda_install_gzipped(${PROJECT_SOURCE_DIR}/cmake/debian-changelog changelog ${docdir} lumvarda)
+lumvarda_install_gzipped(${PROJECT_SOURCE_DIR}/resources/lumvarda.1 lumvarda.1 ${CMAKE_INSTALL_MANDIR}/man1 lumvarda)
+lumvarda_install_gzipped(${PROJECT_SOURCE_DIR}/cmake/debian-changelog changelog ${lookup_docdir} lookup)
+lumvarda_install_gzipped(${PROJECT_SOURCE_DIR}/src/cli/lumvarda-lookup.1 lumvarda-lookup.1
+    ${CMAKE_INSTALL_MANDIR}/man1 lookup)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lumvarda)
 set(CPACK_PACKAGE_VENDOR "The Lumvarda developers")
 set(CPACK_PACKAGE_CONTACT "The Lumvarda developers <lumvarda@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tells whether an Uzbek word is written with x or with h")
-set(CPACK_PACKAGE_DESCRIPTION "Type an Uzbek word written with x or h at the doubtful place, click OK, and\n\
-the correct spelling appears in the thought bubble of a cartoon ladybird.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "${run_packages}")
 set(CPACK_STRIP_FILES ON)
+
+# One package per component. Each description's first line is its summary:
+# CPackDeb puts a summary of its own before both descriptions unless that
+# summary is CPack's default.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL lumvarda lookup)
+set(CPACK_DEBIAN_LUMVARDA_PACKAGE_NAME lumvarda)
+set(CPACK_DEBIAN_LUMVARDA_DESCRIPTION "tells whether an Uzbek word is written with x or with h\n\
+Type an Uzbek word written with x or h at the doubtful place, click OK, and\n\
+the correct spelling appears in the thought bubble of a cartoon ladybird.")
+set(CPACK_DEBIAN_LUMVARDA_PACKAGE_DEPENDS "${run_packages}")
+set(CPACK_DEBIAN_LUMVARDA_PACKAGE_RECOMMENDS lumvarda-lookup)
+# The terminal program needs only the C++ runtime, which dpkg-shlibdeps finds.
+set(CPACK_DEBIAN_LOOKUP_PACKAGE_NAME lumvarda-lookup)
+set(CPACK_DEBIAN_LOOKUP_PACKAGE_SECTION text)
+set(CPACK_DEBIAN_LOOKUP_DESCRIPTION "checks x and h in Uzbek words and texts, from the terminal\n\
+The word list of Lumvarda for scripts, editors and the shell: answers words\n\
+typed with x or h at the doubtful place, in any case and with any apostrophe\n\
+sign, and finds (or corrects) the words of a text that have the wrong letter,\n\
+in the FILE:LINE:COLUMN form that editors read.")
 include(CPack)

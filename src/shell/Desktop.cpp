@@ -1,6 +1,7 @@
 #include "Desktop.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
@@ -300,10 +301,11 @@ void ApplyDesktopSettings()
         qApp->installEventFilter(new CloseFunctionKeeper(qApp));
 
     QIcon bundled;
-    for (const int size : {16, 32, 48, 64, 128}) {
+    const QDir icons(QStringLiteral(":/icons"));
+    for (const QString &file : icons.entryList(QDir::Files)) {
         // Qt's own PNG reader alone: left to find one, Qt loads and asks each of
         // its image format plugins first, several milliseconds of start-up.
-        QImageReader reader(QStringLiteral(":/icons/lumvarda-%1.png").arg(size), "png");
+        QImageReader reader(icons.filePath(file), "png");
         reader.setAutoDetectImageFormat(false);
         bundled.addPixmap(QPixmap::fromImage(reader.read()));
     }

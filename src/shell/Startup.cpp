@@ -26,8 +26,8 @@ namespace {
 // Reading fontconfig's configuration and caches is the largest single cost of
 // the first frame and needs nothing from Qt, so it runs while the application
 // connects to the display. On a CPU other than the caller's: left to the
-// scheduler, the thread starts on the caller's CPU and recovers only a third
-// of its time.
+// scheduler, the thread starts on the caller's CPU, and the first frame comes
+// about 2 % later (docs/performance.md).
 std::jthread StartFontconfig()
 {
     const int callerCpu = sched_getcpu();

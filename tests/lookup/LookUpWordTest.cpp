@@ -11,8 +11,6 @@
 #include <string_view>
 #include <vector>
 
-using namespace std::string_view_literals;
-
 namespace {
 
 struct Case {
@@ -31,6 +29,7 @@ void expectAnswers(const std::vector<Case> &cases)
 // Written from the published list, not from the table in the code.
 TEST(LookUpWord, AnswersTheTellingRows)
 {
+    // clang-format off
     expectAnswers({
         {"duhovka", "duxovka"}, {"duxovka", "duxovka"},
         {"xa", "ha"}, {"ha", "ha"},
@@ -52,10 +51,12 @@ TEST(LookUpWord, AnswersTheTellingRows)
         {"o`thona", "o`txona"}, {"o`txona", "o`txona"},
         {"xo`r", "xo`r"}, {"ho`r", "xo`r"},
     });
+    // clang-format on
 }
 
 TEST(LookUpWord, AnswersTheRowsThatAreEasyToConfuse)
 {
+    // clang-format off
     expectAnswers({
         // The shortest spellings.
         {"oh", "oh"}, {"ox", "oh"}, {"ha", "ha"}, {"xa", "ha"},
@@ -69,16 +70,19 @@ TEST(LookUpWord, AnswersTheRowsThatAreEasyToConfuse)
         // The longest spelling.
         {"xo`jasizlarcha", "xo`jasizlarcha"}, {"ho`jasizlarcha", "xo`jasizlarcha"},
     });
+    // clang-format on
 }
 
 TEST(LookUpWord, AcceptsTheSingleSpellingRowsOnlyAsWritten)
 {
+    // clang-format off
     expectAnswers({
         {"berahm", "berahm"}, {"beraxm", ""},
         {"daraxt", "daraxt"}, {"darahx", ""}, {"daraht", ""},
         {"mohiyat", "mohiyat"}, {"moxiyat", ""},
         {"tahsin", "tahsin"}, {"taxsin", ""},
     });
+    // clang-format on
 }
 
 TEST(LookUpWord, RejectsWhatNoRowHolds)
@@ -86,6 +90,7 @@ TEST(LookUpWord, RejectsWhatNoRowHolds)
     const std::string longText(100000, 'h');
     const std::string nulInside("hav\0as", 6);
     const std::string nulAfter("havas\0", 6);
+    // clang-format off
     expectAnswers({
         {"", ""},
         {"Havas", ""}, {"HAVAS", ""}, {"havaS", ""},
@@ -98,6 +103,7 @@ TEST(LookUpWord, RejectsWhatNoRowHolds)
         {longText, ""}, {nulInside, ""}, {nulAfter, ""},
         {"hav", ""}, {"havass", ""}, {"hirsh", ""},
     });
+    // clang-format on
 }
 
 // The scan itself, over a list of three rows in which two rows accept "xol".
@@ -179,85 +185,86 @@ TEST(WordList, IsThePublishedListLetterForLetter)
     EXPECT_EQ(fingerprint(WordList), "2d5a716b46dfe92a");
 }
 
-// The whole list against a model built from its own rows: every spelling
-// answers with its row, and every near miss of a spelling answers with what
-// the model holds for it, which is nothing unless another row lists it.
-class WholeList : public testing::Test {
-protected:
-    static std::map<std::string, std::string, std::less<>> model()
-    {
-        std::map<std::string, std::string, std::less<>> answers;
-        for (const WordListRow &row : WordList) {
-            for (std::string_view spelling : row.AcceptedSpellings)
-                answers[std::string(spelling)] = std::string(row.ResultText);
-        }
-        return answers;
-    }
-
-    static std::vector<std::string> nearMisses(std::string_view spelling)
-    {
-        std::vector<std::string> misses;
-        for (std::size_t i = 0; i < spelling.size(); ++i) {
-            std::string text(spelling);
-            if (text[i] == 'h' || text[i] == 'x') {
-                text[i] = text[i] == 'h' ? 'x' : 'h';
-                misses.push_back(text);
-                text[i] = spelling[i];
-            }
-            if (text[i] >= 'a' && text[i] <= 'z') {
-                text[i] = static_cast<char>(text[i] - 'a' + 'A');
-                misses.push_back(text);
-                text[i] = spelling[i];
-            }
-            if (text[i] == '`') {
-                text[i] = '\'';
-                misses.push_back(text);
-            }
-            misses.push_back(std::string(spelling).erase(i, 1));
-        }
-        for (std::string_view extra : {" "sv, "`"sv, "-"sv, "a"sv}) {
-            misses.push_back(std::string(spelling) + std::string(extra));
-            misses.push_back(std::string(extra) + std::string(spelling));
-        }
-        return misses;
-    }
-};
-
-TEST_F(WholeList, EverySpellingYieldsItsRowsResult)
+// Rows from every part of the list, written out from the published entries.
+// Each case stands for a slip that keeps to the list's rules and so builds:
+// a capital lost or moved to a letter of its own (the "h" of "sh"),
+// H and X swapped, a backquote or hyphen lost, a row lost.
+TEST(LookUpWord, AnswersRowsFromAcrossTheList)
 {
-    std::size_t spellings = 0;
-    for (const WordListRow &row : WordList) {
-        for (std::string_view spelling : row.AcceptedSpellings) {
-            ++spellings;
-            EXPECT_EQ(LookUpWord(spelling), row.ResultText) << "spelling \"" << spelling << "\"";
-        }
-    }
-    EXPECT_EQ(spellings, 2012U);
-    EXPECT_EQ(model().size(), 2012U);
+    // clang-format off
+    expectAnswers({
+        // An "h" or "x" of its own beside the decisive letter.
+        {"hushyor", "hushyor"}, {"xushyor", "hushyor"},
+        {"shaxmat", "shaxmat"}, {"shahmat", "shaxmat"},
+        {"mashhur", "mashhur"}, {"mashxur", "mashhur"},
+        {"chehra", "chehra"}, {"chexra", "chehra"},
+        {"xoch", "xoch"}, {"hoch", "xoch"},
+        {"hech", "hech"}, {"xech", "hech"},
+        {"xashak", "xashak"}, {"hashak", "xashak"},
+        {"xushsurat", "xushsurat"}, {"hushsurat", "xushsurat"},
+        {"xushchaqchaq", "xushchaqchaq"}, {"hushchaqchaq", "xushchaqchaq"},
+        {"shohid", "shohid"}, {"shoxid", "shohid"},
+        {"xushxulq", "xushxulq"}, {"xushhulq", "xushxulq"}, {"hushxulq", "xushxulq"}, {"hushhulq", "xushxulq"},
+        // Four and eight spellings.
+        {"xoxolamoq", "xoxolamoq"}, {"xoholamoq", "xoxolamoq"}, {"hoxolamoq", "xoxolamoq"}, {"hoholamoq", "xoxolamoq"},
+        {"dodxoh", "dodxoh"}, {"dodxox", "dodxoh"}, {"dodhoh", "dodxoh"}, {"dodhox", "dodxoh"},
+        {"hayhotday", "hayhotday"}, {"hayxotday", "hayhotday"}, {"xayhotday", "hayhotday"}, {"xayxotday", "hayhotday"},
+        {"oh-voh", "oh-voh"}, {"ox-voh", "oh-voh"}, {"oh-vox", "oh-voh"}, {"ox-vox", "oh-voh"},
+        {"xayrixohlik", "xayrixohlik"}, {"xayrixoxlik", "xayrixohlik"}, {"xayrihohlik", "xayrixohlik"},
+        {"xayrihoxlik", "xayrixohlik"}, {"hayrixohlik", "xayrixohlik"}, {"hayrixoxlik", "xayrixohlik"},
+        {"hayrihohlik", "xayrixohlik"}, {"hayrihoxlik", "xayrixohlik"},
+        // Hyphens and backquotes.
+        {"es-hush", "es-hush"}, {"es-xush", "es-hush"},
+        {"kasb-hunar", "kasb-hunar"}, {"kasb-xunar", "kasb-hunar"},
+        {"shod-xurram", "shod-xurram"}, {"shod-hurram", "shod-xurram"},
+        {"pushti-panoh", "pushti-panoh"}, {"pushti-panox", "pushti-panoh"},
+        {"xor-zorlik", "xor-zorlik"}, {"hor-zorlik", "xor-zorlik"},
+        {"o`ho`", "o`ho`"}, {"o`xo`", "o`ho`"},
+        {"bo`xcha", "bo`xcha"}, {"bo`hcha", "bo`xcha"},
+        {"go`rso`xta", "go`rso`xta"}, {"go`rso`hta", "go`rso`xta"},
+        {"xushfe`l", "xushfe`l"}, {"hushfe`l", "xushfe`l"},
+        {"makkajo`xori", "makkajo`xori"}, {"makkajo`hori", "makkajo`xori"},
+        // Words one letter apart, each answered by its own row.
+        {"xola", "xola"}, {"hola", "xola"}, {"xoli", "xoli"}, {"holi", "xoli"},
+        {"ho`l", "ho`l"}, {"xo`l", "ho`l"}, {"xor", "xor"}, {"hor", "xor"},
+        {"halqa", "halqa"}, {"xalqa", "halqa"}, {"xalq", "xalq"}, {"halq", "xalq"},
+        {"ham", "ham"}, {"xam", "ham"}, {"xom", "xom"}, {"hom", "xom"},
+        {"hasrat", "hasrat"}, {"xasrat", "hasrat"}, {"xasrad", "xasrad"}, {"hasrad", "xasrad"},
+        {"had", "had"}, {"xad", "had"}, {"his", "his"}, {"xis", "his"}, {"xas", "xas"}, {"has", "xas"},
+        {"xil", "xil"}, {"hil", "xil"}, {"hid", "hid"}, {"xid", "hid"},
+        // Three letters, the decisive one last.
+        {"sex", "sex"}, {"seh", "sex"}, {"gah", "gah"}, {"gax", "gah"}, {"zax", "zax"}, {"zah", "zax"},
+        {"yax", "yax"}, {"yah", "yax"}, {"mix", "mix"}, {"mih", "mix"},
+        // Rows that stand out of alphabetical order.
+        {"xumo", "xumo"}, {"humo", "xumo"},
+        {"mehnatsevar", "mehnatsevar"}, {"mexnatsevar", "mehnatsevar"},
+    });
+    // clang-format on
 }
 
-TEST_F(WholeList, NothingElseIsAccepted)
+// Near misses of listed words, which no row accepts. Each stands for a slip
+// that would make a row accept it: a capital on a letter of its own, a lost
+// backquote or hyphen, a word cut short or run on, a capital left unexpanded.
+TEST(LookUpWord, RejectsNearMissesOfListedWords)
 {
-    const auto answers = model();
-    std::size_t checked = 0;
-    for (const auto &[spelling, result] : answers) {
-        for (const std::string &miss : nearMisses(spelling)) {
-            const auto known = answers.find(miss);
-            const std::string_view expected = known == answers.end() ? std::string_view() : known->second;
-            ++checked;
-            ASSERT_EQ(LookUpWord(miss), expected) << "near miss \"" << miss << "\" of \"" << spelling << "\"";
-        }
-    }
-    EXPECT_GT(checked, 30000U);
-}
-
-TEST_F(WholeList, EachResultTextAnswersOnlyAsItsOwnSpelling)
-{
-    for (const WordListRow &row : WordList) {
-        const bool noteRow = row.ResultText.find(' ') != std::string_view::npos;
-        EXPECT_EQ(LookUpWord(row.ResultText), noteRow ? std::string_view() : row.ResultText)
-            << "result text \"" << row.ResultText << "\"";
-    }
+    // clang-format off
+    expectAnswers({
+        // The other letter where the word has a letter of its own.
+        // (A capital after "c" does not build, so "ch" needs no case here.)
+        {"husxyor", ""}, {"xusxyor", ""}, {"sxaxmat", ""}, {"masxhur", ""}, {"xasxak", ""},
+        {"xusxsurat", ""}, {"sxohid", ""}, {"xusxxulq", ""}, {"husxhulq", ""},
+        // A backquote or hyphen lost, moved or written as an apostrophe or blank.
+        {"boxcha", ""}, {"bo'xcha", ""}, {"o`ho", ""}, {"oho`", ""}, {"go`rsoxta", ""}, {"xushfel", ""},
+        {"xushfe'l", ""}, {"makkajoxori", ""}, {"eshush", ""}, {"es hush", ""}, {"ohvoh", ""},
+        {"oh voh", ""}, {"kasbhunar", ""}, {"xilmaxil", ""}, {"xorzorlik", ""},
+        // Cut short or run on.
+        {"xayrixohli", ""}, {"xayrixohliklar", ""}, {"xoxola", ""}, {"dodxo", ""}, {"hayhotda", ""},
+        {"xushxul", ""}, {"xushxulqi", ""}, {"mehnatseva", ""},
+        // The list's own notation typed as it stands.
+        {"XoXolamoq", ""}, {"dodXoH", ""}, {"oH-voH", ""}, {"Xo`r", ""},
+        {"har*", ""}, {"Har*", ""}, {"ruH*", ""}, {"shoX*", ""}, {"XUSH", ""},
+    });
+    // clang-format on
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package from this build with CPack, as a user would from
-# the release build, and checks the package itself: lintian reports neither
-# an error nor a warning, it holds exactly the expected files with their
-# modes, and its fields and dependencies are right.
+# Builds the Debian packages from this build with CPack, as a user would from
+# the release build, and checks each: lintian reports neither an error nor a
+# warning, it holds exactly the expected files with their modes, and its
+# fields and dependencies are right. The window's package is lumvarda, the
+# terminal program's lumvarda-lookup, which needs nothing of the window's.
 # Usage: package_test.sh BUILD_DIR SOURCE_DIR VERSION
 set -euo pipefail
 build=$1
@@ -16,15 +17,48 @@ if ! cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1;
     cat "$out/cpack.log"
     exit 1
 fi
-deb=$out/lumvarda_${version}_$(dpkg --print-architecture).deb
-test -f "$deb" || { echo "no $deb; cpack made: $(ls "$out")"; exit 1; }
+arch=$(dpkg --print-architecture)
+made=$(cd "$out" && ls -- *.deb | sort | tr '\n' ' ')
+[[ $made == "lumvarda-lookup_${version}_$arch.deb lumvarda_${version}_$arch.deb " ]] ||
+    fail "cpack made: $made"
 
-# Running as root (as CI does) only adds a note on stderr.
-lintian --fail-on error,warning "$deb" 2> >(grep -v 'running with root privileges' >&2)
+# check_package NAME EXPECTED_FILES: lintian, the files, name, version and changelog.
+check_package() {
+    local name=$1 expected=$2
+    deb=$out/${name}_${version}_$arch.deb
+    # Running as root (as CI does) only adds a note on stderr.
+    lintian --fail-on error,warning "$deb" 2> >(grep -v 'running with root privileges' >&2)
+    # Every file with its mode and owner; directories follow from them.
+    local actual
+    actual=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort)
+    if [[ $actual != "$(sort <<<"$expected")" ]]; then
+        echo "$name: the package's files differ from the expected ones (< expected, > in the package):"
+        diff <(sort <<<"$expected") <(echo "$actual") || true
+        exit 1
+    fi
+    [[ $(field Package) == "$name" ]] || fail "Package: $(field Package)"
+    [[ $(field Version) == "$version" ]] || fail "$name: Version: $(field Version), not $version"
+    # The changelog names the version packaged.
+    dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/doc/$name/changelog.gz" | gzip -d | head -1 |
+        grep -q "^lumvarda ($version) " || fail "$name: the changelog does not start with version $version"
+    # No web address that leads nowhere: none of the reserved example domains
+    # in the fields or in the text files a software centre or a user reads.
+    local files=$out/$name-files placeholders
+    dpkg-deb -x "$deb" "$files"
+    placeholders=$( { field; grep -rhI . "$files/usr/share"; } |
+        grep -Eo 'https?://([^/ ]*\.)?example\.(org|com|net)[^ <"]*' || true)
+    [[ -z $placeholders ]] || fail "$name: placeholder addresses: $placeholders"
+    # Every name in Depends is a package that exists (all are installed
+    # wherever the suite runs).
+    for dependency in $(sed -E 's/ *\([^)]*\)//g; s/[,|]/ /g' <<<"$(field Depends)"); do
+        dpkg-query -W "$dependency" >/dev/null 2>&1 || fail "$name: Depends names $dependency, which is no installed package"
+    done
+    echo "$name Depends: $(field Depends)"
+}
+field() { dpkg-deb --field "$deb" "$@"; }
 
-# Every file with its mode and owner; directories follow from them.
 icons=share/icons/hicolor
-expected=$(sort <<END
+check_package lumvarda "$(cat <<END
 -rwxr-xr-x root/root ./usr/bin/lumvarda
 -rw-r--r-- root/root ./usr/share/applications/org.lumvarda.Lumvarda.desktop
 -rw-r--r-- root/root ./usr/share/doc/lumvarda/changelog.gz
@@ -37,40 +71,25 @@ done)
 -rw-r--r-- root/root ./usr/share/man/man1/lumvarda.1.gz
 -rw-r--r-- root/root ./usr/share/metainfo/org.lumvarda.Lumvarda.metainfo.xml
 END
-)
-actual=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort)
-if [[ $actual != "$expected" ]]; then
-    echo "The package's files differ from the expected ones (< expected, > in the package):"
-    diff <(echo "$expected") <(echo "$actual") || true
-    exit 1
-fi
-
-field() { dpkg-deb --field "$deb" "$1"; }
-[[ $(field Package) == lumvarda ]] || fail "Package: $(field Package)"
-[[ $(field Version) == "$version" ]] || fail "Version: $(field Version), not $version"
-
+)"
 # Depends: the "run" packages, which no binary links, and the libraries that
-# dpkg-shlibdeps found; every name is a package that exists (all are
-# installed wherever the suite runs).
+# dpkg-shlibdeps found. The terminal program is recommended.
 depends=$(field Depends)
-echo "Depends: $depends"
 read -r -a run <<<"$(sed -n 's/^run://p' "$source/tools/packages.txt")"
 for name in "${run[@]}" libc6 libqt6widgets6 libjpeg62-turbo libfontconfig1; do
     grep -Eq "(^|, )$name( |,|$)" <<<"$depends" || fail "Depends lacks $name"
 done
-for name in $(sed -E 's/ *\([^)]*\)//g; s/[,|]/ /g' <<<"$depends"); do
-    dpkg-query -W "$name" >/dev/null 2>&1 || fail "Depends names $name, which is no installed package"
+[[ $(field Recommends) == lumvarda-lookup ]] || fail "lumvarda: Recommends: $(field Recommends)"
+
+check_package lumvarda-lookup "$(cat <<END
+-rwxr-xr-x root/root ./usr/bin/lumvarda-lookup
+-rw-r--r-- root/root ./usr/share/doc/lumvarda-lookup/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/lumvarda-lookup/copyright
+-rw-r--r-- root/root ./usr/share/man/man1/lumvarda-lookup.1.gz
+END
+)"
+# The C and C++ runtime alone: nothing of the window's.
+for dependency in $(sed -E 's/ *\([^)]*\)//g; s/,/ /g' <<<"$(field Depends)"); do
+    [[ $dependency =~ ^(libc6|libstdc\+\+6|libgcc-s1)$ ]] || fail "lumvarda-lookup depends on $dependency"
 done
-
-# No web address that leads nowhere: none of the reserved example domains in
-# the fields or in the files a software centre or a user reads.
-placeholders=$( { dpkg-deb --field "$deb"
-                  dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/metainfo/org.lumvarda.Lumvarda.metainfo.xml \
-                      ./usr/share/doc/lumvarda/copyright ./usr/share/applications/org.lumvarda.Lumvarda.desktop
-                } | grep -Eo 'https?://([^/ ]*\.)?example\.(org|com|net)[^ <"]*' || true)
-[[ -z $placeholders ]] || fail "placeholder addresses: $placeholders"
-
-# The changelog names the version packaged.
-dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/lumvarda/changelog.gz | gzip -d | head -1 |
-    grep -q "^lumvarda ($version) " || fail "the changelog does not start with version $version"
-echo "package lumvarda_$version checked"
+echo "packages lumvarda_$version and lumvarda-lookup_$version checked"

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QToolButton>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void startState();
     void layout_data();
     void layout();
+    void buttonsAnswerToTheMouseOnly_data();
     void buttonsAnswerToTheMouseOnly();
     void flatButtonsShowOnlyABorder_data();
     void flatButtonsShowOnlyABorder();
@@ -220,18 +222,40 @@ void MainWindowTest::layout()
     }
 }
 
+void MainWindowTest::buttonsAnswerToTheMouseOnly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("exit") << "SpeedButton1";
+    QTest::newRow("help") << "SpeedButton3";
+    QTest::newRow("OK") << "SpeedButton2";
+}
+
+// The pointer over a button is the pointing hand, and pressing it leaves the
+// keyboard with the entry field. (That the buttons are flat, the user sees in
+// flatButtonsShowOnlyABorder.)
 void MainWindowTest::buttonsAnswerToTheMouseOnly()
 {
-    for (const char *name : {"SpeedButton1", "SpeedButton2", "SpeedButton3"}) {
-        auto *button = m_forms->widget<QToolButton>(name);
-        QVERIFY(button);
-        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
-        QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
-        QVERIFY2(button->autoRaise(), "flat: no face or border until the pointer is over it");
-    }
+    QFETCH(QString, name);
+    auto *button = m_forms->widget<QToolButton>(name.toLatin1().constData());
     auto *edit = m_forms->widget<QLineEdit>("Edit1");
+    QVERIFY(button);
     QVERIFY(edit);
-    // A click on the picture does not take the focus from the entry field either.
+    QTest::keyClicks(edit, QStringLiteral("ha"));
+    button->show(); // OK is there only while the field holds text
+
+    QWindow *window = Form1->windowHandle();
+    QTest::mouseMove(window, QPoint(200, 250));
+    QTRY_COMPARE(window->cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseMove(window, button->geometry().center());
+    QTRY_COMPARE(window->cursor().shape(), Qt::PointingHandCursor);
+
+    // Let go outside, so that the press does not become a click.
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(-10, -10));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("vas"));
+    QCOMPARE(edit->text(), QStringLiteral("havas"));
+
+    // A click on the picture does not take the keyboard from the entry field either.
     QTest::mouseClick(Form1, Qt::LeftButton, {}, QPoint(200, 250));
     QCOMPARE(QApplication::focusWidget(), edit);
 }

@@ -1,0 +1,487 @@
+#include "Command.h"
+
+#include "LookUpWord.h"
+#include "SpellingIndex.h"
+#include "TextCheck.h"
+#include "WritersWord.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#ifndef LUMVARDA_VERSION
+#define LUMVARDA_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr std::string_view Program = "lumvarda-lookup";
+constexpr std::string_view NotFound = "So`rov topilmadi!";
+constexpr int StatusFine = 0;
+constexpr int StatusFound = 1; // a word not found, or a wrong letter found
+constexpr int StatusTrouble = 2;
+
+constexpr std::string_view Usage = "\
+Usage: lumvarda-lookup [--exact] [WORD...]\n\
+       lumvarda-lookup --check [--fix] [FILE...]\n\
+Tells whether an Uzbek word (Latin alphabet) is written with \"x\" or with \"h\".\n\
+\n\
+With WORDs, or one word per line of standard input, prints the correct\n\
+spelling of each, or \"So`rov topilmadi!\" when the list does not hold it.\n\
+Case does not matter, and ' ` \xE2\x80\x98 \xE2\x80\x99 \xCA\xBB \xCA\xBC all stand for the list's backquote;\n\
+the answer keeps the word's capitals and apostrophe signs.\n\
+\n\
+  --exact    answer byte for byte as the Lumvarda window does\n\
+  --check    find words with a wrong \"x\" or \"h\" in each FILE (or standard\n\
+             input, also for -) and print FILE:LINE:COLUMN: WRONG ==> RIGHT\n\
+  --fix      with --check: correct the files in place; standard input is\n\
+             written to standard output corrected, and nothing else is printed\n\
+  --help     print this help and exit\n\
+  --version  print the version and exit\n\
+\n\
+Exit status: 0 when every word was found (--check: nothing was wrong),\n\
+1 when some word was not found (--check: something was wrong), 2 on trouble.\n\
+See lumvarda-lookup(1) for the suffixes that a check takes off.\n";
+
+void print(std::FILE *stream, std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+void complain(const CommandStreams &streams, std::string_view name, std::string_view problem)
+{
+    print(streams.err, Program);
+    print(streams.err, ": ");
+    if (!name.empty()) {
+        print(streams.err, name);
+        print(streams.err, ": ");
+    }
+    print(streams.err, problem);
+    print(streams.err, "\n");
+}
+
+// --- Words ---
+
+std::string_view trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// Prints the answer to one word; returns whether the list holds it.
+bool answerWord(std::string_view word, bool exact, std::FILE *out)
+{
+    const std::string answer = exact ? std::string(LookUpWord(word)) : WritersAnswer(trimmed(word));
+    print(out, answer.empty() ? NotFound : std::string_view(answer));
+    print(out, "\n");
+    return !answer.empty();
+}
+
+ssize_t readSome(int fd, char *buffer, std::size_t size)
+{
+    ssize_t got = 0;
+    do
+        got = ::read(fd, buffer, size);
+    while (got < 0 && errno == EINTR);
+    return got;
+}
+
+// Reads `fd` to its end and hands each line, without its line end, to
+// `line`. Lines longer than any word are cut at the limit and marked so.
+template <typename LineFunction>
+bool forEachLine(int fd, LineFunction line)
+{
+    constexpr std::size_t Longest = 4096;
+    std::string current;
+    bool tooLong = false;
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t got = readSome(fd, buffer.data(), buffer.size());
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        for (ssize_t i = 0; i < got; ++i) {
+            if (buffer[i] == '\n') {
+                line(current, tooLong);
+                current.clear();
+                tooLong = false;
+            } else if (current.size() < Longest) {
+                current += buffer[i];
+            } else {
+                tooLong = true;
+            }
+        }
+    }
+    if (!current.empty() || tooLong)
+        line(current, tooLong);
+    return true;
+}
+
+int runWords(std::span<const std::string_view> words, bool exact, const CommandStreams &streams)
+{
+    bool allFound = true;
+    if (!words.empty()) {
+        for (std::string_view word : words)
+            allFound = answerWord(word, exact, streams.out) && allFound;
+        return allFound ? StatusFine : StatusFound;
+    }
+    const bool read = forEachLine(streams.in, [&](std::string_view line, bool tooLong) {
+        if (tooLong) {
+            print(streams.out, NotFound);
+            print(streams.out, "\n");
+            allFound = false;
+        } else {
+            allFound = answerWord(line, exact, streams.out) && allFound;
+        }
+    });
+    if (!read) {
+        complain(streams, "-", std::strerror(errno));
+        return StatusTrouble;
+    }
+    return allFound ? StatusFine : StatusFound;
+}
+
+// --- Texts ---
+
+// Where to cut a line longer than the buffer: after its last blank or
+// punctuation mark, so that no word is cut; failing that, before the last
+// character, never inside one.
+std::size_t cutInsideALine(std::span<const char> line)
+{
+    const auto endsAWord = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool letter = ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z');
+        return byte < 0x80 && !letter && c != '\'' && c != '`' && c != '-';
+    };
+    for (std::size_t cut = line.size(); cut > 0; --cut) {
+        if (endsAWord(line[cut - 1]))
+            return cut;
+    }
+    std::size_t cut = line.size() - 1;
+    while (cut > line.size() - 4 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+        --cut;
+    return cut;
+}
+
+// Reads `fd` to its end in pieces that end at a line end (or, for a line
+// longer than the buffer, inside it) and hands each to `piece`.
+template <typename PieceFunction>
+bool forEachPiece(int fd, PieceFunction piece)
+{
+    constexpr std::size_t Size = 1 << 18;
+    std::vector<char> buffer(Size);
+    std::size_t filled = 0;
+    for (;;) {
+        const ssize_t got = readSome(fd, buffer.data() + filled, Size - filled);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+        std::size_t cut = filled;
+        while (cut > 0 && buffer[cut - 1] != '\n')
+            --cut;
+        bool insideALine = false;
+        if (cut == 0) {
+            if (filled < Size)
+                continue;
+            cut = cutInsideALine(std::span<const char>(buffer.data(), filled));
+            insideALine = true;
+        }
+        piece(std::span<char>(buffer.data(), cut), insideALine);
+        std::memmove(buffer.data(), buffer.data() + cut, filled - cut);
+        filled -= cut;
+    }
+    if (filled > 0)
+        piece(std::span<char>(buffer.data(), filled), false);
+    return true;
+}
+
+class Reporter final : public CheckReceiver {
+public:
+    Reporter(const CommandStreams &streams, std::string_view name, bool quiet)
+        : streams_(streams)
+        , name_(name)
+        , quiet_(quiet)
+    {}
+
+    void found(const Finding &f) override
+    {
+        any = true;
+        if (quiet_)
+            return;
+        std::fprintf(streams_.out, "%.*s:%zu:%zu: %.*s ==> %.*s\n", int(name_.size()), name_.data(), f.line, f.column,
+                     int(f.wrong.size()), f.wrong.data(), int(f.right.size()), f.right.data());
+    }
+
+    void invalidText(std::size_t line) override
+    {
+        if (quiet_)
+            return;
+        std::fprintf(streams_.err, "%.*s: %.*s:%zu: not valid UTF-8; those bytes are left as they are\n",
+                     int(Program.size()), Program.data(), int(name_.size()), name_.data(), line);
+    }
+
+    bool any = false;
+
+private:
+    const CommandStreams &streams_;
+    std::string_view name_;
+    bool quiet_;
+};
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1)
+        : fd_(fd)
+    {}
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+    void reset(int fd)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+std::string errorText(int error)
+{
+    return std::strerror(error);
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Replaces the file at `path` (no link) in one step: a new file in the same
+// folder, written whole by `write` (which returns false on a failure, with
+// errno set), flushed and given the old one's mode and owner, is renamed over
+// it. `original` is what was read, so that a file that has been replaced or
+// changed meanwhile is not overwritten. Returns an error text, empty on
+// success.
+template <typename WriteFunction>
+std::string replaceFile(const std::string &path, const struct stat &original, WriteFunction write)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    std::string temporary = folder + "/.lumvarda-lookup-XXXXXX";
+    FileDescriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (out.get() < 0)
+        return "cannot write a new copy in " + folder + ": " + errorText(errno);
+    auto fail = [&](const std::string &what) {
+        const std::string text = what + ": " + errorText(errno);
+        ::unlink(temporary.c_str());
+        return text;
+    };
+    if (!write(out.get()))
+        return fail("cannot write the new copy");
+    // Another owner can be kept by root only; the mode, by anyone.
+    if (::fchown(out.get(), original.st_uid, original.st_gid) != 0 && errno != EPERM)
+        return fail("cannot keep the owner");
+    if (::fchmod(out.get(), original.st_mode & 07777) != 0)
+        return fail("cannot keep the permissions");
+    if (::fsync(out.get()) != 0)
+        return fail("cannot flush the new copy");
+    if (::close(out.release()) != 0)
+        return fail("cannot write the new copy");
+    struct stat now {};
+    if (::lstat(path.c_str(), &now) != 0 || now.st_dev != original.st_dev || now.st_ino != original.st_ino
+        || now.st_size != original.st_size || now.st_mtim.tv_sec != original.st_mtim.tv_sec
+        || now.st_mtim.tv_nsec != original.st_mtim.tv_nsec) {
+        errno = EBUSY;
+        return fail("changed while it was being checked; left as it is");
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0)
+        return fail("cannot replace it");
+    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.get() >= 0)
+        ::fsync(directory.get());
+    return {};
+}
+
+struct CheckOptions {
+    bool fix = false;
+    bool quiet = false; // standard input is being corrected onto standard output
+};
+
+// Checks (and with --fix corrects) one input; returns its status.
+int checkInput(std::string_view name, const CheckOptions &options, const CommandStreams &streams)
+{
+    const bool standardInput = name == "-";
+    const std::string shownName = standardInput ? "-" : std::string(name);
+    Reporter reporter(streams, shownName, options.quiet);
+    TextChecker checker(reporter);
+
+    FileDescriptor opened;
+    int fd = streams.in;
+    std::string path; // the file itself, after any links, for --fix
+    struct stat status {};
+    if (!standardInput) {
+        path = std::string(name);
+        if (options.fix) {
+            char *real = ::realpath(path.c_str(), nullptr);
+            if (real == nullptr) {
+                complain(streams, name, errorText(errno));
+                return StatusTrouble;
+            }
+            path = real;
+            std::free(real);
+        }
+        // Without blocking, so that a FIFO with no writer is refused or read,
+        // not waited on.
+        opened.reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        fd = opened.get();
+        if (fd < 0) {
+            complain(streams, name, errorText(errno));
+            return StatusTrouble;
+        }
+        if (::fstat(fd, &status) != 0) {
+            complain(streams, name, errorText(errno));
+            return StatusTrouble;
+        }
+        if (S_ISDIR(status.st_mode)) {
+            complain(streams, name, errorText(EISDIR));
+            return StatusTrouble;
+        }
+        if (options.fix && !S_ISREG(status.st_mode)) {
+            complain(streams, name, "not a regular file; --fix corrects regular files only");
+            return StatusTrouble;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
+
+    bool changed = false;
+    const bool read = forEachPiece(fd, [&](std::span<char> piece, bool insideALine) {
+        changed = checker.check(piece, insideALine) || changed;
+        if (options.fix && standardInput)
+            std::fwrite(piece.data(), 1, piece.size(), streams.out);
+    });
+    if (!read) {
+        complain(streams, name, errorText(errno));
+        return StatusTrouble;
+    }
+    if (options.fix && !standardInput && changed) {
+        // Once more from the start, into the new copy: memory stays that of
+        // one piece, however large the file.
+        const std::string problem = replaceFile(path, status, [&](int out) {
+            Reporter silent(streams, shownName, true);
+            TextChecker corrector(silent);
+            if (::lseek(fd, 0, SEEK_SET) != 0)
+                return false;
+            bool written = true;
+            const bool again = forEachPiece(fd, [&](std::span<char> piece, bool insideALine) {
+                corrector.check(piece, insideALine);
+                written = written && writeAll(out, std::string_view(piece.data(), piece.size()));
+            });
+            return again && written;
+        });
+        if (!problem.empty()) {
+            complain(streams, name, problem);
+            return StatusTrouble;
+        }
+    }
+    return reporter.any ? StatusFound : StatusFine;
+}
+
+int runCheck(std::span<const std::string_view> files, bool fix, const CommandStreams &streams)
+{
+    static constexpr std::string_view StandardInput[] = {"-"};
+    if (files.empty())
+        files = StandardInput;
+    CheckOptions options;
+    options.fix = fix;
+    options.quiet = fix && std::ranges::find(files, "-") != files.end();
+    int status = StatusFine;
+    for (std::string_view file : files)
+        status = std::max(status, checkInput(file, options, streams));
+    return status;
+}
+
+int usageError(const CommandStreams &streams, std::string_view problem)
+{
+    complain(streams, {}, problem);
+    print(streams.err, "Try 'lumvarda-lookup --help' for more information.\n");
+    return StatusTrouble;
+}
+
+} // namespace
+
+std::string WritersAnswer(std::string_view written)
+{
+    WritersWord word;
+    if (!word.read(written))
+        return {};
+    const WordListRow *row = FindSpelling(word.listForm());
+    return row == nullptr ? std::string() : word.asWritten(row->ResultText);
+}
+
+int RunLookupCommand(std::span<const std::string_view> arguments, const CommandStreams &streams)
+{
+    bool exact = false;
+    bool check = false;
+    bool fix = false;
+    std::vector<std::string_view> operands;
+    bool optionsEnd = false;
+    for (std::string_view argument : arguments) {
+        if (optionsEnd || argument == "-" || !argument.starts_with('-')) {
+            operands.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnd = true;
+        } else if (argument == "--help") {
+            print(streams.out, Usage);
+            return std::fflush(streams.out) == 0 ? StatusFine : StatusTrouble;
+        } else if (argument == "--version") {
+            print(streams.out, "lumvarda-lookup " LUMVARDA_VERSION "\n");
+            return std::fflush(streams.out) == 0 ? StatusFine : StatusTrouble;
+        } else if (argument == "--exact") {
+            exact = true;
+        } else if (argument == "--check") {
+            check = true;
+        } else if (argument == "--fix") {
+            fix = true;
+        } else {
+            return usageError(streams, "unknown option '" + std::string(argument) + "'");
+        }
+    }
+    if (fix && !check)
+        return usageError(streams, "--fix goes with --check");
+    if (exact && check)
+        return usageError(streams, "--exact answers words; it does not go with --check");
+
+    int status = check ? runCheck(operands, fix, streams) : runWords(operands, exact, streams);
+    if (std::fflush(streams.out) != 0 || std::ferror(streams.out)) {
+        complain(streams, {}, "cannot write the output: " + errorText(errno));
+        status = StatusTrouble;
+    }
+    return status;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+// The endings a word may carry after a stem of the list, group by group in the
+// order they follow the stem; each group may be absent. The manual page
+// lists the same table.
+struct SuffixGroup {
+    std::string_view name;
+    std::span<const std::string_view> endings;
+};
+extern const std::span<const SuffixGroup> SuffixGroups;
+
+// Spellings that the list answers with another row's word but that are words
+// of their own in Uzbek text: a check never reports them (as it never reports
+// the note rows).
+extern const std::span<const std::string_view> WordsOfTheirOwn;
+
+// One word that the list holds with the other letter.
+struct Finding {
+    std::size_t line;   // 1-based
+    std::size_t column; // 1-based, in characters
+    std::string_view wrong;
+    std::string_view right; // as long as `wrong`, with only "x" and "h" letters changed
+};
+
+class CheckReceiver {
+public:
+    virtual void found(const Finding &finding) = 0;
+    // Once for each line that holds bytes that are not UTF-8.
+    virtual void invalidText(std::size_t line) = 0;
+
+protected:
+    ~CheckReceiver() = default;
+};
+
+// Checks a text piece by piece and corrects each finding in place.
+// Words are runs of Latin letters with the apostrophe signs and hyphens that
+// stand between letters (and an apostrophe sign after a final "o" or "g").
+// A word that touches a non-ASCII letter or a byte that is not UTF-8 is no
+// word of the list and is left alone.
+class TextChecker {
+public:
+    explicit TextChecker(CheckReceiver &receiver)
+        : receiver_(receiver)
+    {}
+
+    // `piece` is the next part of the text. It must end at a line end or at
+    // the end of the text, unless `endsInsideALine`: then the word that
+    // crosses the cut (if any) is left alone. Returns whether anything in
+    // the piece was corrected.
+    bool check(std::span<char> piece, bool endsInsideALine = false);
+
+private:
+    void checkWord(std::span<char> word, std::size_t column);
+    bool checkPart(std::span<char> part, std::size_t column);
+
+    CheckReceiver &receiver_;
+    std::size_t line_ = 1;
+    std::size_t column_ = 1;
+    std::size_t lineWarned_ = 0; // the last line reported as not UTF-8
+    bool cutInsideWord_ = false;
+    bool corrected_ = false;
+};

@@ -1,0 +1,77 @@
+#include "WritersWord.h"
+
+namespace {
+
+bool isAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isUpper(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+char lower(char c)
+{
+    return isUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
+}
+char upper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+} // namespace
+
+std::size_t ApostropheSignLength(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    if (text[0] == '\'' || text[0] == '`')
+        return 1;
+    // U+02BB, U+02BC
+    if (text.size() >= 2 && text[0] == '\xCA' && (text[1] == '\xBB' || text[1] == '\xBC'))
+        return 2;
+    // U+2018, U+2019
+    if (text.size() >= 3 && text[0] == '\xE2' && text[1] == '\x80' && (text[2] == '\x98' || text[2] == '\x99'))
+        return 3;
+    return 0;
+}
+
+bool WritersWord::read(std::string_view written)
+{
+    written_ = written;
+    size_ = 0;
+    std::size_t at = 0;
+    while (at < written.size()) {
+        if (size_ == MaxLength)
+            return false;
+        starts_[size_] = static_cast<std::uint16_t>(at);
+        const char c = written[at];
+        if (isAsciiLetter(c) || c == '-') {
+            list_[size_++] = lower(c);
+            ++at;
+        } else if (const std::size_t sign = ApostropheSignLength(written.substr(at))) {
+            list_[size_++] = '`';
+            at += sign;
+        } else {
+            return false;
+        }
+    }
+    starts_[size_] = static_cast<std::uint16_t>(at);
+    return size_ > 0;
+}
+
+std::string WritersWord::asWritten(std::string_view listText) const
+{
+    std::string text;
+    text.reserve(written_.size() + listText.size());
+    for (std::size_t i = 0; i < size_ && i < listText.size(); ++i) {
+        const std::string_view writers = written_.substr(starts_[i], starts_[i + 1] - starts_[i]);
+        if (listText[i] == '`' && list_[i] == '`')
+            text += writers;
+        else
+            text += writers.size() == 1 && isUpper(writers[0]) ? upper(listText[i]) : listText[i];
+    }
+    if (listText.size() > size_)
+        text += listText.substr(size_);
+    return text;
+}

@@ -1,0 +1,269 @@
+// lumvarda-lookup --check: small texts through the checker, and files and
+// standard input through the real program.
+#include "RunProgram.h"
+#include "TextCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Program = LUMVARDA_LOOKUP_EXECUTABLE;
+
+class Recorder final : public CheckReceiver {
+public:
+    void found(const Finding &f) override
+    {
+        findings += std::to_string(f.line) + ":" + std::to_string(f.column) + ": " + std::string(f.wrong) + " ==> "
+                    + std::string(f.right) + "\n";
+    }
+    void invalidText(std::size_t line) override { invalidLines.push_back(line); }
+
+    std::string findings;
+    std::vector<std::size_t> invalidLines;
+};
+
+struct TextCase {
+    const char *name;
+    std::string text;
+    std::string findings;
+    std::string fixed; // empty: the same as the text
+    std::vector<std::size_t> invalidLines = {};
+};
+
+void PrintTo(const TextCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Check : public testing::TestWithParam<TextCase> {};
+
+TEST_P(Check, ReportsAndFixesWrongLettersOnly)
+{
+    const TextCase &c = GetParam();
+    Recorder recorder;
+    TextChecker checker(recorder);
+    std::string text = c.text;
+    const bool corrected = checker.check(text);
+    EXPECT_EQ(recorder.findings, c.findings);
+    EXPECT_EQ(text, c.fixed.empty() ? c.text : c.fixed);
+    EXPECT_EQ(corrected, !c.findings.empty());
+    EXPECT_EQ(recorder.invalidLines, c.invalidLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Check,
+    testing::Values(TextCase{"correctText", "Xabarlarni ko\u02BBrdim, havasim keldi. Hozir xat yozaman.\n", "", ""},
+                    TextCase{"suffixesKeptAsWritten", "Hatlarimizni Xavaslari xabarchilarga mahallaga.\n",
+                             "1:1: Hatlarimizni ==> Xatlarimizni\n1:14: Xavaslari ==> Havaslari\n",
+                             "Xatlarimizni Havaslari xabarchilarga mahallaga.\n"},
+                    TextCase{"capitalsKept", "XAVAS xAvAs\n", "1:1: XAVAS ==> HAVAS\n1:7: xAvAs ==> hAvAs\n",
+                             "HAVAS hAvAs\n"},
+                    TextCase{"hyphenatedWholeAndByParts", "hilma-xillar xavas-hirs hol-ahvol bo\u2018z-xavas\n",
+                             "1:1: hilma-xillar ==> xilma-xillar\n1:14: xavas ==> havas\n1:40: xavas ==> havas\n",
+                             "xilma-xillar havas-hirs hol-ahvol bo\u2018z-havas\n"},
+                    TextCase{"quotesAreNoPartOfWords", "'xavas' \u00ABXavas\u00BB \u2018xavas\u2019 'hato' -xavas-\n",
+                             "1:2: xavas ==> havas\n1:10: Xavas ==> Havas\n1:18: xavas ==> havas\n1:26: hato ==> xato\n"
+                             "1:33: xavas ==> havas\n",
+                             "'havas' \u00ABHavas\u00BB \u2018havas\u2019 'xato' -havas-\n"},
+                    TextCase{"apostropheSignsInsideAndAtTheEnd", "O\u02BBxo\u02BB! o\u2019thona o'thonaga\n",
+                             "1:1: O\u02BBxo\u02BB ==> O\u02BBho\u02BB\n1:8: o\u2019thona ==> o\u2019txona\n"
+                             "1:16: o'thonaga ==> o'txonaga\n",
+                             "O\u02BBho\u02BB! o\u2019txona o'txonaga\n"},
+                    TextCase{"noteRowsNeverReported", "xar har rux ruh shoh shox Xarga ruxni shohlar\n", "", ""},
+                    TextCase{"wordsOfTheirOwnNeverReported", "hol holi holiga holda hushi hirsi has baht\n", "", ""},
+                    TextCase{"tailThatLooksLikeAnEnding", "xoli hali xolasi hamda hozirgacha\n", "", ""},
+                    TextCase{"columnsInCharacters", "\u00ABO\u02BBzbek\u00BB\txavas\n", "1:10: xavas ==> havas\n",
+                             "\u00ABO\u02BBzbek\u00BB\thavas\n"},
+                    TextCase{"linesCounted", "havas\n\nsalom xavas\r\nxavas",
+                             "3:7: xavas ==> havas\n4:1: xavas ==> havas\n", "havas\n\nsalom havas\r\nhavas"},
+                    TextCase{"notWordsOfTheList", "xavasxon caf\u00E9xavas x\u0430vas xavas2xavas 5xavas\n",
+                             "1:26: xavas ==> havas\n1:32: xavas ==> havas\n1:39: xavas ==> havas\n",
+                             "xavasxon caf\u00E9xavas x\u0430vas havas2havas 5havas\n"},
+                    TextCase{"invalidUtf8PassedThrough",
+                             "\xffxavas xavas\n\xc3\x28 ok \xed\xa0\x80\n\xe2\x80\n",
+                             "1:8: xavas ==> havas\n",
+                             "\xffxavas havas\n\xc3\x28 ok \xed\xa0\x80\n\xe2\x80\n",
+                             {1, 2, 3}}),
+    [](const testing::TestParamInfo<TextCase> &info) { return info.param.name; });
+
+// A line cut into pieces: the word across the cut is left alone, the others
+// are found with their columns.
+TEST(Check, ALineInPiecesLeavesTheCutWordAlone)
+{
+    // Whole, the line is "xavas saxavas sa'xavas xavas": neither "saxavas" nor
+    // "sa'xavas" is a word of the list, though their tails are.
+    for (const auto &[first, second] :
+         {std::pair{"xavas sa", "xavas sa'xavas xavas\n"}, std::pair{"xavas saxavas sa", "'xavas xavas\n"},
+          std::pair{"xavas saxavas sa'", "xavas xavas\n"}}) {
+        Recorder recorder;
+        TextChecker checker(recorder);
+        std::string one = first, two = second;
+        checker.check(one, true);
+        checker.check(two);
+        EXPECT_EQ(recorder.findings, "1:1: xavas ==> havas\n1:24: xavas ==> havas\n") << first << "|" << second;
+    }
+}
+
+// The manual page's table of endings is the code's.
+TEST(Check, ManualPageListsTheSuffixTable)
+{
+    std::ifstream in(LUMVARDA_LOOKUP_MANUAL_PAGE);
+    const std::string page{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(page.empty());
+    for (const SuffixGroup &group : SuffixGroups) {
+        std::string row = "\n" + std::string(group.name) + "\t";
+        for (std::size_t i = 0; i < group.endings.size(); ++i)
+            row += (i > 0 ? ", " : "") + std::string("\\-") + std::string(group.endings[i]);
+        EXPECT_NE(page.find(row + "\n"), std::string::npos) << "the manual page lacks the row:" << row;
+    }
+    std::string own;
+    for (std::string_view word : WordsOfTheirOwn)
+        own += (own.empty() ? "" : ", ") + std::string(word);
+    EXPECT_NE(page.find("\n" + own + "\n"), std::string::npos) << "the manual page lacks: " << own;
+}
+
+// --- Files, through the program ---
+
+class Files : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        directory = fs::temp_directory_path() / ("lumvarda-check-" + std::to_string(::getpid()));
+        fs::remove_all(directory);
+        fs::create_directory(directory);
+    }
+    void TearDown() override { fs::remove_all(directory); }
+
+    std::string write(const std::string &name, const std::string &text)
+    {
+        std::ofstream(directory / name, std::ios::binary) << text;
+        return (directory / name).string();
+    }
+    static std::string read(const fs::path &file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    ProgramRun run(const std::vector<std::string> &arguments, const std::string &input = {})
+    {
+        return RunProgram(Program, arguments, input, directory.string());
+    }
+
+    fs::path directory;
+};
+
+const std::string Wrong = "Xavaslarim bor.\nHozir xat yozdim.\n";
+const std::string Right = "Havaslarim bor.\nHozir xat yozdim.\n";
+
+TEST_F(Files, AMissingFileBesideAGoodOne)
+{
+    write("a.txt", Wrong);
+    const ProgramRun r = run({"--check", "missing.txt", "a.txt"});
+    EXPECT_EQ(r.out, "a.txt:1:1: Xavaslarim ==> Havaslarim\n");
+    EXPECT_NE(r.err.find("missing.txt: No such file or directory"), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, 2);
+}
+
+TEST_F(Files, StatusesAndStandardInput)
+{
+    write("right.txt", Right);
+    EXPECT_EQ(run({"--check", "right.txt"}).status, 0);
+    const ProgramRun r = run({"--check", "-"}, Wrong);
+    EXPECT_EQ(r.out, "-:1:1: Xavaslarim ==> Havaslarim\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(run({"--check"}, Right).status, 0);
+}
+
+// Read in pieces of a quarter of a megabyte: no word is lost at a cut.
+TEST_F(Files, ALineLongerThanTheReadersBuffer)
+{
+    std::string line;
+    for (int i = 0; i < 100000; ++i)
+        line += "xavas ";
+    write("long.txt", line + "\nxavas\n" + std::string(300000, 'a') + "xavas\n");
+    const ProgramRun r = run({"--check", "long.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 100001);
+    EXPECT_NE(r.out.find("long.txt:1:599995: xavas ==> havas\nlong.txt:2:1: xavas ==> havas\n"), std::string::npos);
+}
+
+TEST_F(Files, InvalidUtf8WarnsOncePerLine)
+{
+    write("bad.txt", "\xff\xfe xavas \xff\nok\n\xfe\n");
+    const ProgramRun r = run({"--check", "bad.txt"});
+    EXPECT_EQ(r.out, "bad.txt:1:4: xavas ==> havas\n");
+    EXPECT_EQ(r.err, "lumvarda-lookup: bad.txt:1: not valid UTF-8; those bytes are left as they are\n"
+                     "lumvarda-lookup: bad.txt:3: not valid UTF-8; those bytes are left as they are\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(Files, FixInPlaceKeepsPermissionsAndFollowsLinks)
+{
+    const std::string file = write("a.txt", Wrong);
+    fs::permissions(file, fs::perms(0640));
+    fs::create_symlink("a.txt", directory / "link.txt");
+    struct stat before {};
+    ::stat(file.c_str(), &before);
+
+    const ProgramRun r = run({"--check", "--fix", "link.txt"});
+    EXPECT_EQ(r.out, "link.txt:1:1: Xavaslarim ==> Havaslarim\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(read(file), Right);
+    EXPECT_TRUE(fs::is_symlink(directory / "link.txt"));
+    struct stat after {};
+    ::stat(file.c_str(), &after);
+    EXPECT_NE(after.st_ino, before.st_ino) << "not replaced by a new file";
+    EXPECT_EQ(after.st_mode & 07777, 0640U);
+    EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 2) << "a file left behind";
+}
+
+TEST_F(Files, AFileThatNeedsNoChangeIsNotRewritten)
+{
+    const std::string file = write("right.txt", Right);
+    const auto past = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    fs::last_write_time(file, past);
+    struct stat before {};
+    ::stat(file.c_str(), &before);
+    const ProgramRun r = run({"--check", "--fix", "right.txt"});
+    EXPECT_EQ(r.status, 0);
+    struct stat after {};
+    ::stat(file.c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(fs::last_write_time(file), past);
+}
+
+TEST_F(Files, FixOnStandardInputIsAFilter)
+{
+    const std::string text = Wrong + "\xff xavas\n";
+    const ProgramRun r = run({"--check", "--fix"}, text);
+    EXPECT_EQ(r.out, Right + "\xff havas\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(Files, FixRefusesAnythingButARegularFile)
+{
+    ASSERT_EQ(::mkfifo((directory / "fifo").c_str(), 0600), 0);
+    fs::create_directory(directory / "folder");
+    for (const char *name : {"fifo", "folder"}) {
+        const ProgramRun r = run({"--check", "--fix", name});
+        EXPECT_EQ(r.status, 2) << name;
+        EXPECT_NE(r.err.find(name), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(run({"--check", "folder"}).status, 2);
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "RunProgram.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+std::string temporaryFile(const std::string &contents)
+{
+    std::string name = "/tmp/lumvarda-run-XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd >= 0) {
+        if (::write(fd, contents.data(), contents.size()) != static_cast<ssize_t>(contents.size()))
+            std::perror("write");
+        ::close(fd);
+    }
+    return name;
+}
+
+std::string contentsOf(const std::string &name)
+{
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+ProgramRun RunProgram(const std::string &program, const std::vector<std::string> &arguments, const std::string &input,
+                      const std::string &directory)
+{
+    // Files rather than pipes: nothing can fill up and block either side.
+    const std::string in = temporaryFile(input);
+    const std::string out = temporaryFile({});
+    const std::string err = temporaryFile({});
+    std::vector<char *> argv{const_cast<char *>(program.c_str())};
+    for (const std::string &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_TRUNC, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_TRUNC, 0);
+    if (!directory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+    ProgramRun run;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+            run.status = WEXITSTATUS(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = contentsOf(out);
+    run.err = contentsOf(err);
+    for (const std::string &name : {in, out, err})
+        std::remove(name.c_str());
+    return run;
+}
