@@ -4,7 +4,13 @@
 // into its playing. Each kind
 // runs in a process of its own, so that one's peak does not hide another's.
 //
-// Usage: chime_bench            (runs every kind; SDL's silent driver)
+// First, the first chime of a program, which loads the sound library and
+// opens the sound output: its time, memory, and the shared libraries that it
+// adds to the process (counted in /proc/self/maps; CHIME_BENCH_LIST_LIBRARIES
+// names them).
+//
+// Usage: chime_bench            (runs every kind; SDL's silent driver unless
+//                                SDL_AUDIODRIVER says otherwise)
 #include "TMediaPlayer.h"
 #include "WaveFiles.h"
 
@@ -20,6 +26,9 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <fstream>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -29,16 +38,17 @@ struct Kind {
 };
 
 constexpr Kind Kinds[] = {
+    {"first", "the first chime of the program: sound libraries loaded, sound output opened"},
     {"chime", "the chime itself (0.42 s, 37 KB)"},
     {"slow", "8 MB of 8-bit mono at 1 kHz (2.3 hours)"},
     {"big", "200 MB of 16-bit mono at 44.1 kHz (40 minutes)"},
     {"long", "2 GB of 16-bit mono at 8 kHz (35 hours, sparse)"},
-    {"truncated", "the chime cut in half"},
+    {"truncated", "the chime cut in half (what is there plays)"},
     {"midi", "a 37-byte MIDI file holding one note for hours"},
     {"module", "a 10 KB tracker module whose last row jumps back to its start"},
     {"aiff", "16 KB of AIFF"},
     {"voc", "8 KB of Creative Voice"},
-    {"chunks", "a wave of 100,000 empty chunks"},
+    {"chunks", "a wave with 100,000 empty chunks before its sound data"},
     {"fifo", "a pipe named notify.wav"},
     {"dangling", "a link to nothing"},
 };
@@ -82,8 +92,9 @@ void writeKind(const QString &name, const QString &path)
     } else if (name == QLatin1String("voc")) {
         file.write(vocSound());
     } else if (name == QLatin1String("chunks")) {
-        file.write(wave);
+        file.write(wave.left(36));
         file.write(QByteArray(100000 * 8, '\0').replace(QByteArray(8, '\0'), QByteArray("JUNK\0\0\0\0", 8)));
+        file.write(wave.mid(36));
     }
 }
 
@@ -94,8 +105,52 @@ long peakKilobytes()
     return usage.ru_maxrss;
 }
 
+// The shared libraries mapped into this process.
+std::set<std::string> loadedLibraries()
+{
+    std::set<std::string> libraries;
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        const auto path = line.find('/');
+        if (path != std::string::npos && line.find(".so", path) != std::string::npos)
+            libraries.insert(line.substr(path));
+    }
+    return libraries;
+}
+
+int measureFirst()
+{
+    QTemporaryDir directory;
+    writeKind(QStringLiteral("chime"), directory.filePath(QStringLiteral("notify.wav")));
+    TMediaPlayer player;
+    player.setSearchDirectories({directory.path()});
+    player.setFileName(QStringLiteral("notify.wav"));
+    const std::set<std::string> before = loadedLibraries();
+    const long peakBefore = peakKilobytes();
+    QElapsedTimer timer;
+    timer.start();
+    player.Open();
+    player.Play();
+    const double milliseconds = double(timer.nsecsElapsed()) / 1e6;
+    const std::set<std::string> after = loadedLibraries();
+    int added = 0;
+    for (const std::string &library : after)
+        added += before.count(library) == 0 ? 1 : 0;
+    QThread::msleep(300);
+    std::printf("%8.2f ms %7ld KiB  %d libraries loaded (%zu mapped before)\n", milliseconds,
+                peakKilobytes() - peakBefore, added, before.size());
+    if (qEnvironmentVariableIsSet("CHIME_BENCH_LIST_LIBRARIES")) {
+        for (const std::string &library : after)
+            if (before.count(library) == 0)
+                std::printf("    %s\n", library.c_str());
+    }
+    return 0;
+}
+
 int measureOne(const QString &name)
 {
+    if (name == QLatin1String("first"))
+        return measureFirst();
     QTemporaryDir directory;
     writeKind(name, directory.filePath(QStringLiteral("notify.wav")));
     TMediaPlayer player;

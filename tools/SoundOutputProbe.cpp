@@ -1,6 +1,6 @@
 // Whether a sound output can be opened, asked of SDL as the chime player asks
-// it: the default device, 44.1 kHz 16-bit stereo with a 1024-frame buffer, any
-// change allowed. Exits with 0 when it opens; otherwise prints SDL's reason
+// it: the default device, 48 kHz 32-bit float stereo with a 1024-frame
+// buffer, any change allowed. Exits with 0 when it opens; otherwise prints SDL's reason
 // on one line and exits with 1. tools/start.sh runs it before the program.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
@@ -15,8 +15,8 @@ int main()
         return 1;
     }
     SDL_AudioSpec wanted{};
-    wanted.freq = 44100;
-    wanted.format = AUDIO_S16SYS;
+    wanted.freq = 48000;
+    wanted.format = AUDIO_F32SYS;
     wanted.channels = 2;
     wanted.samples = 1024;
     SDL_AudioSpec obtained{};

@@ -6,9 +6,8 @@
 
 namespace {
 
-// The run-time names of the libraries, as Debian ships them.
+// The run-time name of the library, as Debian ships it.
 constexpr const char *SdlName = "libSDL2-2.0.so.0";
-constexpr const char *MixerName = "libSDL2_mixer-2.0.so.0";
 
 void *openLibrary(const char *name)
 {
@@ -34,20 +33,20 @@ SoundLibrary LoadSoundLibrary()
 {
     // Never closed: SDL keeps threads and handlers of its own while loaded.
     void *sdl = openLibrary(SdlName);
-    void *mixer = openLibrary(MixerName);
 
     SoundLibrary library;
     lookUp(sdl, "SDL_InitSubSystem", library.InitSubSystem);
     lookUp(sdl, "SDL_QuitSubSystem", library.QuitSubSystem);
     lookUp(sdl, "SDL_GetError", library.GetError);
-    lookUp(sdl, "SDL_ClearError", library.ClearError);
     lookUp(sdl, "SDL_SetHint", library.SetHint);
-    lookUp(sdl, "SDL_RWFromFP", library.RWFromFP);
-    lookUp(mixer, "Mix_OpenAudio", library.OpenAudio);
-    lookUp(mixer, "Mix_CloseAudio", library.CloseAudio);
-    lookUp(mixer, "Mix_LoadMUSType_RW", library.LoadMUSType_RW);
-    lookUp(mixer, "Mix_FreeMusic", library.FreeMusic);
-    lookUp(mixer, "Mix_PlayMusic", library.PlayMusic);
-    lookUp(mixer, "Mix_HaltMusic", library.HaltMusic);
+    lookUp(sdl, "SDL_OpenAudioDevice", library.OpenAudioDevice);
+    lookUp(sdl, "SDL_CloseAudioDevice", library.CloseAudioDevice);
+    lookUp(sdl, "SDL_PauseAudioDevice", library.PauseAudioDevice);
+    lookUp(sdl, "SDL_GetAudioDeviceStatus", library.GetAudioDeviceStatus);
+    lookUp(sdl, "SDL_NewAudioStream", library.NewAudioStream);
+    lookUp(sdl, "SDL_AudioStreamPut", library.AudioStreamPut);
+    lookUp(sdl, "SDL_AudioStreamGet", library.AudioStreamGet);
+    lookUp(sdl, "SDL_AudioStreamFlush", library.AudioStreamFlush);
+    lookUp(sdl, "SDL_FreeAudioStream", library.FreeAudioStream);
     return library;
 }

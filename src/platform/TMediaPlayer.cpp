@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstring>
+
 #include "SoundLibrary.h"
 #include "WaveFile.h"
+#include "WaveStream.h"
 
 namespace {
 
@@ -29,16 +32,14 @@ QString sdlError(const SoundLibrary &sound)
 
 TMediaPlayer::TMediaPlayer(QWidget *parent)
     : QWidget(parent)
+    , m_output(std::make_unique<SDL_AudioSpec>())
 {
 }
 
 TMediaPlayer::~TMediaPlayer()
 {
     Close();
-    if (m_soundOutputOpen) {
-        m_sound->CloseAudio();
-        m_sound->QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    closeSoundOutput();
 }
 
 FileDescriptor TMediaPlayer::openFile(QString &path) const
@@ -66,10 +67,18 @@ FileDescriptor TMediaPlayer::openFile(QString &path) const
     failOpen(m_fileName, QStringLiteral("there is no such file in %1").arg(searched.join(QStringLiteral(", "))));
 }
 
+// The sound output is opened by the first Open and kept while it works:
+// closing a device waits for SDL to drain it and for the sound server (43 ms
+// with SDL's silent driver, two seconds with a PulseAudio null sink), too
+// long for every query. A device whose output
+// went away (a sound server stopped or restarted, a card unplugged) stops;
+// the next Open then starts SDL's sound system afresh, which finds the output
+// that is there at that moment, or reports that there is none.
 void TMediaPlayer::openSoundOutput()
 {
-    if (m_soundOutputOpen)
+    if (m_device != 0 && m_sound->GetAudioDeviceStatus(m_device) != SDL_AUDIO_STOPPED)
         return;
+    closeSoundOutput();
     if (!m_sound) {
         try {
             m_sound = std::make_unique<const SoundLibrary>(LoadSoundLibrary());
@@ -83,22 +92,47 @@ void TMediaPlayer::openSoundOutput()
     sound.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (sound.InitSubSystem(SDL_INIT_AUDIO) != 0)
         failNoSoundOutput(sdlError(sound));
-    // A small buffer keeps the delay between the click and the sound short.
-    if (sound.OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    SDL_AudioSpec wanted{};
+    wanted.freq = 48000;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 2;
+    wanted.samples = 1024; // a small buffer keeps the delay between the click and the sound short
+    wanted.callback = &TMediaPlayer::fillOutput;
+    wanted.userdata = this;
+    m_device = sound.OpenAudioDevice(nullptr, 0, &wanted, m_output.get(), SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (m_device == 0) {
         const QString cause = sdlError(sound);
         sound.QuitSubSystem(SDL_INIT_AUDIO);
         failNoSoundOutput(cause);
     }
-    m_soundOutputOpen = true;
+}
+
+void TMediaPlayer::closeSoundOutput() noexcept
+{
+    if (m_device == 0)
+        return;
+    m_sound->CloseAudioDevice(m_device);
+    m_device = 0;
+    m_sound->QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// On SDL's audio thread, while the device plays: never while it is paused,
+// so the stream does not change under it.
+void TMediaPlayer::fillOutput(void *player, unsigned char *output, int length)
+{
+    const auto *self = static_cast<TMediaPlayer *>(player);
+    if (self->m_stream)
+        self->m_stream->Fill(output, length);
+    else
+        std::memset(output, self->m_output->silence, std::size_t(length));
 }
 
 void TMediaPlayer::Close() noexcept
 {
-    if (m_music == nullptr)
+    if (!m_stream)
         return;
-    m_sound->HaltMusic();
-    m_sound->FreeMusic(m_music);
-    m_music = nullptr;
+    m_sound->PauseAudioDevice(m_device, 1);
+    m_stream.reset();
 }
 
 void TMediaPlayer::Open()
@@ -107,9 +141,9 @@ void TMediaPlayer::Open()
     QString path;
     FileDescriptor file = openFile(path);
     try {
-        CheckWaveLayout(file.get());
+        const WaveLayout layout = ReadWaveLayout(file.get());
         openSoundOutput();
-        m_music = LoadWaveStream(*m_sound, std::move(file));
+        m_stream = std::make_unique<WaveStream>(*m_sound, std::move(file), layout, *m_output);
     } catch (const WaveFileError &error) {
         failOpen(path, QString::fromUtf8(error.what()));
     }
@@ -117,9 +151,15 @@ void TMediaPlayer::Open()
 
 void TMediaPlayer::Play()
 {
-    if (m_music == nullptr) {
+    if (!m_stream) {
         m_lastError = QStringLiteral("no sound is open");
         return;
     }
-    m_lastError = m_sound->PlayMusic(m_music, 1) != 0 ? sdlError(*m_sound) : QString();
+    m_sound->PauseAudioDevice(m_device, 0);
+    m_lastError.clear();
+}
+
+bool TMediaPlayer::Playing() const
+{
+    return m_stream && m_sound->GetAudioDeviceStatus(m_device) == SDL_AUDIO_PLAYING && !m_stream->Finished();
 }

@@ -4,13 +4,14 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 
-// As SDL_mixer declares it.
-typedef struct _Mix_Music Mix_Music;
+struct SDL_AudioSpec;
 struct SoundLibrary;
 class FileDescriptor;
+class WaveStream;
 
 // The failure of an open: the message names the file and the cause.
 class EMCIDeviceError : public std::runtime_error {
@@ -18,10 +19,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A hidden player for one wave sound at a time, over SDL2_mixer.
-// The sound library and output are loaded and opened by the first Open and
-// kept until the player is destroyed. Every Open opens the file anew, once,
-// and checks it; the sound is then streamed from that open file as it plays.
+// A hidden player for one wave sound at a time, over SDL2's audio.
+// The sound library is loaded by the first Open and kept; the sound output
+// is opened by the first Open and opened anew by the first Open after it was
+// lost. Every Open opens the file anew, once, and reads and checks it; the
+// sound is then read from that open file as it plays.
 class TMediaPlayer : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString FileName READ FileName WRITE setFileName)
@@ -33,7 +35,7 @@ public:
     QString FileName() const { return m_fileName; }
     void setFileName(const QString &fileName) { m_fileName = fileName; }
 
-    // Stops and releases the open sound, if any.
+    // Stops and releases the open sound and its device, if any.
     void Close() noexcept;
     // Opens FileName, ready to play. Throws EMCIDeviceError; no sound is open then.
     void Open();
@@ -41,7 +43,9 @@ public:
     // to start is kept in LastError() and not reported.
     void Play();
 
-    bool DeviceOpen() const { return m_music != nullptr; }
+    bool DeviceOpen() const { return m_stream != nullptr; }
+    // Whether the open sound is being played and has not reached its end.
+    bool Playing() const;
     QString LastError() const { return m_lastError; }
 
     // Where a relative FileName is looked for, in order; start-up gives them.
@@ -50,11 +54,14 @@ public:
 private:
     FileDescriptor openFile(QString &path) const;
     void openSoundOutput();
+    void closeSoundOutput() noexcept;
+    static void fillOutput(void *player, unsigned char *output, int length);
 
     QString m_fileName;
     QString m_lastError;
     QStringList m_searchDirectories;
-    std::unique_ptr<const SoundLibrary> m_sound; // loaded with the sound output
-    Mix_Music *m_music = nullptr;
-    bool m_soundOutputOpen = false;
+    std::unique_ptr<const SoundLibrary> m_sound; // loaded by the first Open
+    std::uint32_t m_device = 0;                  // SDL's sound output, open with its sound system; 0 for none
+    std::unique_ptr<SDL_AudioSpec> m_output;     // what the sound output takes
+    std::unique_ptr<WaveStream> m_stream;        // the open sound, which the device plays
 };

@@ -1,17 +1,17 @@
 #include "WaveFile.h"
 
-#include "SoundLibrary.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -19,14 +19,10 @@ namespace {
 
 std::string systemError(int error) { return std::strerror(error); }
 
-// Real wave files have a handful of chunks (format, facts, metadata, data).
-// The decoder walks them all on opening, one seek each: a file of millions of
-// empty chunks would hold the window for seconds.
+// Real wave files have a handful of chunks before their sound (format, facts,
+// metadata); each costs a read: a file of millions of empty chunks would hold
+// the window for seconds.
 constexpr int MaxChunks = 1024;
-
-// SDL_mixer reads these chunks into memory whole, and reads their insides
-// with too few checks of its own: they are checked here first.
-constexpr off_t MaxMetadataBytes = 64 * 1024;
 
 bool readAt(int fd, off_t offset, void *buffer, std::size_t size)
 {
@@ -46,63 +42,94 @@ bool readAt(int fd, off_t offset, void *buffer, std::size_t size)
     return true;
 }
 
+unsigned littleEndian16(const unsigned char *bytes)
+{
+    return unsigned{bytes[0]} | unsigned{bytes[1]} << 8;
+}
+
 std::uint32_t littleEndian32(const unsigned char *bytes)
 {
     return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16
          | std::uint32_t{bytes[3]} << 24;
 }
 
-// Sub-chunks of text, each of which the decoder copies as a C string.
-bool infoListIsSound(const std::vector<unsigned char> &list)
+// A chunk as the report names it: by its identifier where that is text.
+std::string chunkName(const unsigned char *id)
 {
-    const std::size_t length = list.size();
-    if (length < 4)
-        return false;
-    if (std::memcmp(list.data(), "INFO", 4) != 0)
-        return true;
-    for (std::size_t at = 4; at + 4 < length;) {
-        if (length - at < 8)
-            return false;
-        const std::size_t size = littleEndian32(list.data() + at + 4);
-        at += 8;
-        if (size > length - at || std::memchr(list.data() + at, '\0', size) == nullptr)
-            return false;
-        at += size;
-    }
-    return true;
+    if (std::all_of(id, id + 4, [](unsigned char c) { return c >= 0x20 && c < 0x7f; }))
+        return "\"" + std::string(reinterpret_cast<const char *>(id), 4) + "\" chunk";
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%02x %02x %02x %02x", id[0], id[1], id[2], id[3]);
+    return "chunk of identifier " + std::string(hex);
 }
 
-// The sampler chunk's fixed part (36 bytes) and as many loops (24 bytes each)
-// as it says it holds.
-bool samplerChunkIsSound(const std::vector<unsigned char> &sampler)
-{
-    return sampler.size() >= 36 && littleEndian32(sampler.data() + 28) <= (sampler.size() - 36) / 24;
-}
+// WAVE_FORMAT_EXTENSIBLE names its samples' format by a GUID whose first two
+// bytes are the plain format's tag and whose other bytes are these.
+constexpr std::array<unsigned char, 14> ExtensibleGuidTail{0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                                           0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71};
 
-// The format's numbers the decoder and SDL's converter work with: out of
-// these bounds a file has crashed SDL's converter (a division by zero).
-void checkFormat(int fd, off_t body, off_t length)
+WaveFormat readFormat(int fd, off_t body, std::uint32_t length)
 {
-    std::array<unsigned char, 16> format{};
-    if (length < off_t{format.size()} || !readAt(fd, body, format.data(), format.size()))
-        fail("its format chunk is damaged");
-    const unsigned channels = std::uint32_t{format[2]} | std::uint32_t{format[3]} << 8;
-    const std::uint32_t rate = littleEndian32(format.data() + 4);
+    constexpr std::uint32_t PlainBytes = 16;
+    constexpr std::uint32_t ExtensibleBytes = 40;
+    if (length < PlainBytes)
+        fail("its format chunk is damaged: it holds " + std::to_string(length) + " bytes, fewer than the "
+             + std::to_string(PlainBytes) + " of a format");
+    std::array<unsigned char, ExtensibleBytes> chunk{};
+    if (!readAt(fd, body, chunk.data(), std::min<std::size_t>(length, chunk.size())))
+        fail("the file is cut off: it ends inside its format chunk");
+
+    const unsigned channels = littleEndian16(chunk.data() + 2);
+    const std::uint32_t rate = littleEndian32(chunk.data() + 4);
+    const unsigned bits = littleEndian16(chunk.data() + 14);
     if (channels < 1 || channels > 8)
         fail("it has " + std::to_string(channels) + " channels; a sound output plays 1 to 8");
     if (rate < 1000 || rate > 384000)
         fail("its sampling rate of " + std::to_string(rate) + " Hz is outside the 1 to 384 kHz of a sound output");
-}
 
-void checkMetadata(int fd, const std::string &id, off_t body, off_t length)
-{
-    if (length > MaxMetadataBytes)
-        fail("its \"" + id + "\" chunk is too large for a sound's metadata");
-    std::vector<unsigned char> chunk(static_cast<std::size_t>(length));
-    if (!readAt(fd, body, chunk.data(), chunk.size()))
-        fail("the file is cut off: it ends inside its \"" + id + "\" chunk");
-    if ((id == "LIST" && !infoListIsSound(chunk)) || (id == "smpl" && !samplerChunkIsSound(chunk)))
-        fail("its \"" + id + "\" chunk is damaged");
+    unsigned tag = littleEndian16(chunk.data());
+    if (tag == 0xfffe) {
+        if (length < ExtensibleBytes)
+            fail("its format chunk is damaged: an extensible format of " + std::to_string(length)
+                 + " bytes, fewer than " + std::to_string(ExtensibleBytes));
+        if (!std::equal(ExtensibleGuidTail.begin(), ExtensibleGuidTail.end(), chunk.data() + 26))
+            fail("it is wave audio in an extensible format of a kind that cannot be played");
+        tag = littleEndian16(chunk.data() + 24);
+    }
+    WaveFormat format;
+    format.channels = int(channels);
+    format.rate = int(rate);
+    format.bitsPerSample = int(bits);
+    const auto requireBits = [bits](std::initializer_list<unsigned> allowed, const char *what) {
+        if (std::find(allowed.begin(), allowed.end(), bits) == allowed.end())
+            fail("it is " + std::string(what) + " wave audio of " + std::to_string(bits)
+                 + " bits a sample, which cannot be played");
+    };
+    switch (tag) {
+    case 0x0001:
+        format.encoding = SampleEncoding::Pcm;
+        requireBits({8, 16, 24, 32}, "PCM");
+        break;
+    case 0x0003:
+        format.encoding = SampleEncoding::Float;
+        requireBits({32, 64}, "floating-point");
+        break;
+    case 0x0006:
+        format.encoding = SampleEncoding::ALaw;
+        requireBits({8}, "A-law");
+        break;
+    case 0x0007:
+        format.encoding = SampleEncoding::MuLaw;
+        requireBits({8}, "mu-law");
+        break;
+    default: {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%04x", tag);
+        fail("it is wave audio in format " + std::string(hex)
+             + ", which cannot be played; PCM, floating-point, A-law and mu-law waves play");
+    }
+    }
+    return format;
 }
 
 } // namespace
@@ -166,7 +193,7 @@ FileDescriptor OpenRegularFile(const std::string &path)
     return file;
 }
 
-void CheckWaveLayout(int fd)
+WaveLayout ReadWaveLayout(int fd)
 {
     struct stat opened {};
     if (::fstat(fd, &opened) != 0)
@@ -180,60 +207,42 @@ void CheckWaveLayout(int fd)
         || std::memcmp(header.data() + 8, "WAVE", 4) != 0)
         fail("it is not wave audio");
 
-    // The chunks as SDL_mixer's wave decoder walks them: unpadded, up to the
-    // end of the file or a zero identifier. The sound data must lie wholly
-    // inside the file, since a cut-off file is a damaged one, not a shorter
-    // sound; the chunks the decoder reads into memory whole must be small
-    // and well formed.
-    bool hasFormat = false;
-    bool hasSoundData = false;
+    // The chunks in order, each followed by a pad byte when its length is
+    // odd, up to the sound data; the RIFF length is not needed for that and
+    // is often wrong. What follows the sound data is never read.
+    std::optional<WaveFormat> format;
     off_t offset = 12;
     for (int chunk = 0;; ++chunk) {
-        std::array<unsigned char, 8> chunkHeader{};
-        if (!readAt(fd, offset, chunkHeader.data(), chunkHeader.size()) || littleEndian32(chunkHeader.data()) == 0)
-            break;
         if (chunk == MaxChunks)
-            fail("it is not a plain wave file: it has more than " + std::to_string(MaxChunks) + " chunks");
-        const std::string id(reinterpret_cast<const char *>(chunkHeader.data()), 4);
-        const off_t length = littleEndian32(chunkHeader.data() + 4);
+            fail("it is not a plain wave file: its sound data is not within its first " + std::to_string(MaxChunks)
+                 + " chunks");
+        std::array<unsigned char, 8> chunkHeader{};
+        if (!readAt(fd, offset, chunkHeader.data(), chunkHeader.size()))
+            fail(format ? "it has no sound data" : "it has no format chunk");
+        const std::uint32_t length = littleEndian32(chunkHeader.data() + 4);
         const off_t body = offset + 8;
-        if (id == "fmt ") {
-            checkFormat(fd, body, length);
-            hasFormat = true;
-        } else if (id == "data") {
-            if (length > size - body)
-                fail("the file is cut off: it ends inside its sound data");
-            hasSoundData = hasSoundData || length > 0;
-        } else if (id == "LIST" || id == "smpl" || id == "id3 ") {
-            checkMetadata(fd, id, body, length);
-        }
-        offset = body + length;
-    }
-    if (!hasFormat)
-        fail("it has no format chunk");
-    if (!hasSoundData)
-        fail("it has no sound data");
-}
+        const off_t held = size - body;
 
-Mix_Music *LoadWaveStream(const SoundLibrary &sound, FileDescriptor fd)
-{
-    std::FILE *stream = ::fdopen(fd.get(), "rb");
-    if (stream == nullptr)
-        fail("it cannot be read: " + systemError(errno));
-    fd.release();
-    SDL_RWops *source = sound.RWFromFP(stream, SDL_TRUE);
-    if (source == nullptr) {
-        std::fclose(stream);
-        fail(std::string("it cannot be read: ") + sound.GetError());
+        if (std::memcmp(chunkHeader.data(), "data", 4) == 0) {
+            if (!format)
+                fail("its sound data comes before its format chunk");
+            // A cut-off copy, or a header that overstates its data: what is there plays.
+            const off_t frame = format->frameBytes();
+            const off_t bytes = std::min<off_t>(length, held) / frame * frame;
+            if (bytes == 0)
+                fail("it has no sound data");
+            return {*format, body, bytes};
+        }
+        const bool firstFormat = !format && std::memcmp(chunkHeader.data(), "fmt ", 4) == 0;
+        if (length > held) {
+            if (firstFormat)
+                fail("its format chunk is damaged: it claims " + std::to_string(length)
+                     + " bytes, of which the file holds " + std::to_string(std::max<off_t>(held, 0)));
+            fail("the file is cut off: it ends inside its " + chunkName(chunkHeader.data())
+                 + ", before any sound data");
+        }
+        if (firstFormat)
+            format = readFormat(fd, body, length);
+        offset = body + length + (length & 1);
     }
-    sound.ClearError();
-    // The wave decoder by name: content detection would reach every decoder
-    // SDL_mixer has, some of which read files of their own or never finish.
-    Mix_Music *music = sound.LoadMUSType_RW(source, MUS_WAV, 1);
-    if (music == nullptr) {
-        const char *why = sound.GetError();
-        fail(std::string("it is wave audio that cannot be played: ")
-             + (why != nullptr && *why != '\0' ? why : "Unknown error code"));
-    }
-    return music;
 }

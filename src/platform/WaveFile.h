@@ -1,11 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <stdexcept>
 #include <string>
-
-// As SDL_mixer declares it.
-typedef struct _Mix_Music Mix_Music;
-struct SoundLibrary;
 
 // Why a chime file cannot be played, in words for the error report.
 class WaveFileError : public std::runtime_error {
@@ -39,12 +37,26 @@ private:
 // nowhere, no permission) throws WaveFileError.
 FileDescriptor OpenRegularFile(const std::string &path);
 
-// Checks, through `fd`, that the file is RIFF/WAVE audio whose sound data is
-// wholly present. Reads only chunk headers. Throws WaveFileError.
-void CheckWaveLayout(int fd);
+// How the samples of a wave file are written.
+enum class SampleEncoding { Pcm, Float, MuLaw, ALaw };
 
-// The checked file as a music stream of SDL_mixer's wave decoder alone, which
-// reads the file while it plays: a long or slowly sampled sound costs no more
-// memory than a short one. The stream owns the descriptor from here on.
-// Throws WaveFileError; the descriptor is closed then.
-Mix_Music *LoadWaveStream(const SoundLibrary &sound, FileDescriptor fd);
+struct WaveFormat {
+    SampleEncoding encoding = SampleEncoding::Pcm;
+    int channels = 0;      // 1 to 8
+    int rate = 0;          // frames a second, 1 to 384 kHz
+    int bitsPerSample = 0; // as stored: 8, 16, 24 or 32 (PCM), 32 or 64 (float), 8 (mu-law, A-law)
+
+    int frameBytes() const { return channels * bitsPerSample / 8; }
+};
+
+// Where the sound of a wave file is, as its one reader found it.
+struct WaveLayout {
+    WaveFormat format;
+    off_t dataOffset = 0;
+    off_t dataBytes = 0; // whole frames, never past the end of the file; at least one frame
+};
+
+// The one reader of a chime file's structure, through `fd`: the RIFF/WAVE
+// header, then the chunks up to the sound data, each stepped over whatever it
+// holds but the first format chunk. Throws WaveFileError.
+WaveLayout ReadWaveLayout(int fd);

@@ -1,49 +1,50 @@
-// The chime loader on arbitrary bytes: a clean WaveFileError, or a sound that
-// starts playing; never a crash, a hang or a runaway allocation. Runs the
-// loader against the real SDL2_mixer, with SDL's silent driver.
+// The chime's reader and the making of its sound on arbitrary bytes: a clean
+// WaveFileError, or a sound of which a few buffers are made as the audio
+// thread makes them, through SDL's real conversion; never a crash, a hang or
+// a runaway allocation.
 #include "SoundLibrary.h"
 #include "WaveFile.h"
+#include "WaveStream.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-// The player loads these at run time; here they are linked.
+// The player loads these at run time; here they are linked. No device is
+// opened: the buffers are asked for here as a device would ask for them.
 const SoundLibrary &linkedSoundLibrary()
 {
     static const SoundLibrary library = [] {
         SoundLibrary sound;
-        sound.InitSubSystem = &SDL_InitSubSystem;
-        sound.QuitSubSystem = &SDL_QuitSubSystem;
         sound.GetError = &SDL_GetError;
-        sound.ClearError = &SDL_ClearError;
-        sound.SetHint = &SDL_SetHint;
-        sound.RWFromFP = &SDL_RWFromFP;
-        sound.OpenAudio = &Mix_OpenAudio;
-        sound.CloseAudio = &Mix_CloseAudio;
-        sound.LoadMUSType_RW = &Mix_LoadMUSType_RW;
-        sound.FreeMusic = &Mix_FreeMusic;
-        sound.PlayMusic = &Mix_PlayMusic;
-        sound.HaltMusic = &Mix_HaltMusic;
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        sound.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (sound.InitSubSystem(SDL_INIT_AUDIO) != 0
-            || sound.OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            std::fprintf(stderr, "no sound output: %s\n", sound.GetError());
-            std::abort();
-        }
+        sound.NewAudioStream = &SDL_NewAudioStream;
+        sound.AudioStreamPut = &SDL_AudioStreamPut;
+        sound.AudioStreamGet = &SDL_AudioStreamGet;
+        sound.AudioStreamFlush = &SDL_AudioStreamFlush;
+        sound.FreeAudioStream = &SDL_FreeAudioStream;
         return sound;
     }();
     return library;
+}
+
+// What the player asks a sound output for; 1024 frames a buffer.
+SDL_AudioSpec outputSpec()
+{
+    SDL_AudioSpec output{};
+    output.freq = 48000;
+    output.format = AUDIO_F32SYS;
+    output.channels = 2;
+    output.samples = 1024;
+    output.size = 1024 * 2 * 4;
+    return output;
 }
 
 } // namespace
@@ -52,14 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const SoundLibrary &sound = linkedSoundLibrary();
     FileDescriptor file(memfd_create("notify.wav", MFD_CLOEXEC));
-    if (!file.valid() || write(file.get(), data, size) != static_cast<ssize_t>(size) || lseek(file.get(), 0, SEEK_SET) != 0)
+    if (!file.valid() || write(file.get(), data, size) != static_cast<ssize_t>(size))
         std::abort();
     try {
-        CheckWaveLayout(file.get());
-        Mix_Music *music = LoadWaveStream(sound, std::move(file));
-        sound.PlayMusic(music, 1);
-        sound.HaltMusic();
-        sound.FreeMusic(music);
+        const WaveLayout layout = ReadWaveLayout(file.get());
+        const SDL_AudioSpec output = outputSpec();
+        WaveStream stream(sound, std::move(file), layout, output);
+        static std::array<Uint8, 1024 * 2 * 4> buffer;
+        for (int i = 0; i < 4 && !stream.Finished(); ++i)
+            stream.Fill(buffer.data(), int(buffer.size()));
     } catch (const WaveFileError &) {
         // A clean refusal.
     }

@@ -1,5 +1,5 @@
-// The chime of a query, against the real SDL2_mixer. Run with SDL's disk
-// driver, which writes what is played to the file SDL_DISKAUDIOFILE.
+// The chime of a query, against the real SDL2. Run with SDL's disk driver,
+// which writes what is played to the file SDL_DISKAUDIOFILE.
 #include "MessageBoxAnswerer.h"
 #include "ResidentMemory.h"
 #include "StartedForms.h"
@@ -18,14 +18,13 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <SDL_mixer.h>
+#include <SDL.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -50,6 +49,40 @@ bool writeToneThenSilence(const QString &path, double toneSeconds, double second
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(WaveHeader(Rate, 16, 1, dataBytes) + tone) > 0
         && file.resize(44 + qint64(dataBytes));
+}
+
+// `frames` of a square tone in the samples of a wave format (tag as in a
+// format chunk: 1 PCM, 3 float, 6 A-law, 7 mu-law).
+QByteArray toneData(int tag, int bits, int channels, int frames)
+{
+    QByteArray data;
+    for (int frame = 0; frame < frames; ++frame) {
+        const bool high = (frame / 8) % 2 == 0;
+        for (int channel = 0; channel < channels; ++channel) {
+            if (tag == 3 && bits == 32) {
+                const float sample = high ? 0.375f : -0.375f;
+                data.append(reinterpret_cast<const char *>(&sample), 4);
+            } else if (tag == 3) {
+                const double sample = high ? 0.375 : -0.375;
+                data.append(reinterpret_cast<const char *>(&sample), 8);
+            } else if (tag == 6 || tag == 7) {
+                data.append(high ? '\xa0' : '\x20');
+            } else if (bits == 8) {
+                data.append(high ? '\xb0' : '\x50');
+            } else {
+                const qint32 sample = (high ? 12000 : -12000) * (1 << (bits - 16));
+                data.append(reinterpret_cast<const char *>(&sample), bits / 8); // little-endian: the low bytes
+            }
+        }
+    }
+    return data;
+}
+
+// A wave of 0.2 s of that tone at 8 kHz.
+QByteArray toneWave(int tag, int bits, int channels)
+{
+    return RiffWave(Chunk("fmt ", FormatBody(tag, 8000, bits, channels))
+                    + Chunk("data", toneData(tag, bits, channels, 1600)));
 }
 
 // Bytes written as a literal, zero bytes included.
@@ -84,7 +117,9 @@ private Q_SLOTS:
     void refusedChimeFile();
     void waveThatPlays_data();
     void waveThatPlays();
-    void pipeRenamedOverTheFileNeverHangs();
+    void formatOutsideItsPlaceChangesNothing_data();
+    void formatOutsideItsPlaceChangesNothing();
+    void fileCutWhilePlayingEndsTheSound();
     void manyQueriesLeakNothing();
     void programEndStopsTheChime();
     void noSoundOutput();
@@ -94,8 +129,11 @@ private:
     QString chimePath() const { return m_chimeDirectory->filePath(QStringLiteral("notify.wav")); }
     void putGoodChime() const;
     void query(const QString &word);
+    TMediaPlayer *player() const { return m_forms->widget<TMediaPlayer>("MediaPlayer1"); }
     static qint64 outputSize();
+    static QByteArray output(qint64 from);
     static bool outputHasSound(qint64 from);
+    static bool soundHasEnded(qint64 from);
 
     std::unique_ptr<QTemporaryDir> m_chimeDirectory;
     std::unique_ptr<StartedForms> m_forms;
@@ -135,14 +173,30 @@ void ChimeTest::query(const QString &word)
 
 qint64 ChimeTest::outputSize() { return QFileInfo(qEnvironmentVariable("SDL_DISKAUDIOFILE")).size(); }
 
-// Whether the disk driver's output holds a sample other than silence after byte `from`.
-bool ChimeTest::outputHasSound(qint64 from)
+// What the disk driver has written from byte `from` on.
+QByteArray ChimeTest::output(qint64 from)
 {
     QFile output(qEnvironmentVariable("SDL_DISKAUDIOFILE"));
     if (!output.open(QIODevice::ReadOnly) || !output.seek(from))
-        return false;
-    const QByteArray samples = output.readAll();
+        return {};
+    return output.readAll();
+}
+
+// Whether the disk driver's output holds a sample other than silence after byte `from`.
+bool ChimeTest::outputHasSound(qint64 from)
+{
+    const QByteArray samples = output(from);
     return samples.count('\0') != samples.size();
+}
+
+// Whether, after byte `from`, a sound was written and then a stretch of
+// silence longer than any gap within a tone: the sound has been played out.
+bool ChimeTest::soundHasEnded(qint64 from)
+{
+    const QByteArray samples = output(from);
+    constexpr qsizetype Stretch = 64 * 1024;
+    return samples.size() > Stretch && samples.count('\0') != samples.size()
+        && samples.right(Stretch).count('\0') == Stretch;
 }
 
 #define REQUIRE_DISK_DRIVER()                                                                                          \
@@ -166,7 +220,7 @@ void ChimeTest::chimePlaysOnAfterTheAnswer()
     QVERIFY(writeToneThenSilence(chimePath(), 0.2, 600));
     query(QStringLiteral("xavas"));
     QCOMPARE(m_forms->widget<TLabel>("Label4")->text(), QStringLiteral("havas"));
-    QCOMPARE(Mix_PlayingMusic(), 1);
+    QVERIFY(player()->Playing());
 }
 
 void ChimeTest::newQueryStartsTheChimeAfresh()
@@ -175,14 +229,8 @@ void ChimeTest::newQueryStartsTheChimeAfresh()
     QVERIFY(writeToneThenSilence(chimePath(), 0.2, 600));
     query(QStringLiteral("xavas"));
     // The tone has been heard and the long silence after it has begun.
-    QTRY_VERIFY_WITH_TIMEOUT(outputHasSound(0), 5000);
-    const auto silentFromNowOn = [] {
-        const qint64 from = outputSize();
-        QTest::qWait(100);
-        return !outputHasSound(from);
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(silentFromNowOn(), 5000);
-    QCOMPARE(Mix_PlayingMusic(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(soundHasEnded(0), 5000);
+    QVERIFY(player()->Playing());
 
     const qint64 secondQueryAt = outputSize();
     query(QStringLiteral("hol"));
@@ -190,7 +238,7 @@ void ChimeTest::newQueryStartsTheChimeAfresh()
     // Only the start of the file has the tone: the old chime was cut off and
     // the new one plays from its beginning.
     QTRY_VERIFY_WITH_TIMEOUT(outputHasSound(secondQueryAt), 5000);
-    QCOMPARE(Mix_PlayingMusic(), 1);
+    QVERIFY(player()->Playing());
 }
 
 void ChimeTest::refusedChimeFile_data()
@@ -201,14 +249,20 @@ void ChimeTest::refusedChimeFile_data()
     QTest::newRow("missing") << "missing" << "there is no such file";
     QTest::newRow("empty") << "empty" << "it is empty";
     QTest::newRow("random bytes") << "random" << "not wave audio";
-    QTest::newRow("truncated wave") << "truncated" << "cut off";
     QTest::newRow("wave without sound data") << "no data" << "no sound data";
     QTest::newRow("wave with empty sound data") << "empty data" << "no sound data";
-    QTest::newRow("wave of 100,000 empty chunks") << "many chunks" << "more than 1024 chunks";
-    QTest::newRow("wave with a huge metadata chunk") << "huge list" << "too large";
-    QTest::newRow("wave with a damaged sampler chunk") << "bad sampler" << "damaged";
-    QTest::newRow("wave with unterminated text in its metadata") << "bad list" << "damaged";
-    QTest::newRow("wave in a format no decoder has") << "bad format" << "cannot be played";
+    QTest::newRow("wave without a format") << "no format" << "no format chunk";
+    QTest::newRow("sound data before the format") << "data first" << "sound data comes before its format chunk";
+    QTest::newRow("format of 4294967295 bytes") << "huge format" << "format chunk is damaged: it claims 4294967295 bytes";
+    QTest::newRow("format of 14 bytes") << "short format" << "format chunk is damaged: it holds 14 bytes";
+    QTest::newRow("format of 0 channels") << "no channels" << "it has 0 channels";
+    QTest::newRow("format of 1 Hz") << "1 Hz" << "sampling rate of 1 Hz";
+    QTest::newRow("PCM of 12 bits") << "12 bits" << "PCM wave audio of 12 bits a sample";
+    QTest::newRow("extensible of an unknown kind") << "unknown extensible" << "extensible format of a kind";
+    QTest::newRow("cut off inside a chunk before the data") << "cut list" << "ends inside its \"LIST\" chunk";
+    QTest::newRow("cut off after an odd chunk's pad byte") << "cut after pad" << "no sound data";
+    QTest::newRow("100,000 empty chunks before the data") << "many chunks" << "not within its first 1024 chunks";
+    QTest::newRow("wave in a format no decoder has") << "bad format" << "format 0x0055, which cannot be played";
     QTest::newRow("RIFF that is not wave") << "riff midi" << "not wave audio";
     QTest::newRow("AIFF") << "aiff" << "not wave audio";
     QTest::newRow("VOC") << "voc" << "not wave audio";
@@ -254,17 +308,24 @@ void ChimeTest::refusedChimeFile()
 
     if (kind == QLatin1String("empty")) QVERIFY(write({}));
     else if (kind == QLatin1String("random")) QVERIFY(write(noise));
-    else if (kind == QLatin1String("truncated")) QVERIFY(write(wave.left(wave.size() / 2)));
     else if (kind == QLatin1String("no data")) QVERIFY(write(wave.left(36).replace(4, 4, QByteArray("\x1c\0\0\0", 4))));
     else if (kind == QLatin1String("empty data")) QVERIFY(write(wave.left(44).replace(40, 4, QByteArray(4, '\0'))));
+    else if (kind == QLatin1String("no format")) QVERIFY(write(wave.left(12)));
+    else if (kind == QLatin1String("data first")) QVERIFY(write(RiffWave(wave.mid(36) + wave.mid(12, 24))));
+    else if (kind == QLatin1String("huge format")) QVERIFY(write(QByteArray(wave).replace(16, 4, bytes("\xff\xff\xff\xff"))));
+    else if (kind == QLatin1String("short format"))
+        QVERIFY(write(RiffWave(Chunk("fmt ", FormatBody(1, 8000, 16, 1).left(14)) + wave.mid(36))));
+    else if (kind == QLatin1String("no channels"))
+        QVERIFY(write(RiffWave(Chunk("fmt ", FormatBody(1, 8000, 16, 0)) + wave.mid(36))));
+    else if (kind == QLatin1String("1 Hz")) QVERIFY(write(RiffWave(Chunk("fmt ", FormatBody(1, 1, 16, 1)) + wave.mid(36))));
+    else if (kind == QLatin1String("12 bits"))
+        QVERIFY(write(RiffWave(Chunk("fmt ", FormatBody(1, 8000, 12, 1)) + wave.mid(36))));
+    else if (kind == QLatin1String("unknown extensible"))
+        QVERIFY(write(RiffWave(Chunk("fmt ", ExtensibleFormatBody(1, 8000, 16, 1).replace(36, 4, "XXXX")) + wave.mid(36))));
+    else if (kind == QLatin1String("cut list")) QVERIFY(write(wave.left(36) + bytes("LIST\0\0\x10\0INFO") + wave.mid(36)));
+    else if (kind == QLatin1String("cut after pad")) QVERIFY(write(wave.left(36) + Chunk("junk", "abc")));
     else if (kind == QLatin1String("many chunks"))
-        QVERIFY(write(wave + QByteArray(800000, '\0').replace(QByteArray(8, '\0'), QByteArray("JUNK\0\0\0\0", 8))));
-    else if (kind == QLatin1String("huge list"))
-        QVERIFY(write(wave.left(36) + bytes("LIST\0\0\x10\0INFO") + QByteArray(0x100000 - 4, 'x') + wave.mid(36)));
-    else if (kind == QLatin1String("bad sampler"))
-        QVERIFY(write(wave + bytes("smpl\x24\0\0\0") + QByteArray(28, '\0') + bytes("\xff\xff\xff\xff\0\0\0\0")));
-    else if (kind == QLatin1String("bad list"))
-        QVERIFY(write(wave.left(36) + bytes("LIST\x0e\0\0\0INFOINAM\x02\0\0\0ab") + wave.mid(36)));
+        QVERIFY(write(wave.left(36) + QByteArray(800000, '\0').replace(QByteArray(8, '\0'), QByteArray("JUNK\0\0\0\0", 8)) + wave.mid(36)));
     else if (kind == QLatin1String("bad format")) QVERIFY(write(badFormat));
     else if (kind == QLatin1String("riff midi")) QVERIFY(write(bytes("RIFF\x1e\0\0\0RMIDdata\x12\0\0\0") + midiSound().left(18)));
     else if (kind == QLatin1String("aiff")) QVERIFY(write(aiffSound()));
@@ -342,82 +403,145 @@ void ChimeTest::refusedChimeFile()
 
 void ChimeTest::waveThatPlays_data()
 {
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("wave");
+    QTest::addColumn<qint64>("silentTail"); // bytes of silence after `wave`, left as a hole in the file
+    QTest::addColumn<bool>("audible");
+
+    const QByteArray tone = toneWave(1, 16, 1);
+    const QByteArray format = Chunk("fmt ", FormatBody(1, 8000, 16, 1));
+    const QByteArray data = Chunk("data", toneData(1, 16, 1, 1600));
+    const auto info = [](const QByteArray &id, const QByteArray &text) { return Chunk("LIST", "INFO" + Chunk(id, text)); };
+    // An ID3v2.4 tag holding a title in UTF-16 of an odd number of bytes.
+    const QByteArray id3 = bytes("ID3\x04\0\0\0\0\0\x10TIT2\0\0\0\x06\0\0\x01\xff\xfe" "a");
+    QFile good(goodChimeFile());
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    const QByteArray chime = good.readAll();
+
     // Hours of 8-bit mono at 1 kHz: converting it all to the output format
     // up front would take gigabytes.
-    QTest::newRow("slowly sampled, 8 MB") << "slow";
-    QTest::newRow("very long: 34 hours, 2 GB") << "long";
-    QTest::newRow("one sample") << "one sample";
+    QTest::newRow("slowly sampled, 8 MB") << WaveHeader(1000, 8, 1, 8 << 20) + QByteArray(8 << 20, '\x70') << 0ll << true;
+    QTest::newRow("very long: 34 hours, 2 GB") << WaveHeader(8000, 16, 1, 2000000000u) << 2000000000ll << false;
+    QTest::newRow("one sample") << WaveHeader(8000, 16, 1, 2) + QByteArray(2, '\0') << 0ll << false;
+
+    QTest::newRow("PCM, 8 bits, stereo") << toneWave(1, 8, 2) << 0ll << true;
+    QTest::newRow("PCM, 16 bits, 6 channels") << toneWave(1, 16, 6) << 0ll << true;
+    QTest::newRow("PCM, 24 bits") << toneWave(1, 24, 1) << 0ll << true;
+    QTest::newRow("PCM, 32 bits, 8 channels") << toneWave(1, 32, 8) << 0ll << true;
+    QTest::newRow("float, 32 bits") << toneWave(3, 32, 1) << 0ll << true;
+    QTest::newRow("float, 64 bits, 3 channels") << toneWave(3, 64, 3) << 0ll << true;
+    QTest::newRow("mu-law") << toneWave(7, 8, 1) << 0ll << true;
+    QTest::newRow("A-law") << toneWave(6, 8, 1) << 0ll << true;
+    QTest::newRow("extensible PCM, 24 bits")
+        << RiffWave(Chunk("fmt ", ExtensibleFormatBody(1, 8000, 24, 1)) + Chunk("data", toneData(1, 24, 1, 1600))) << 0ll << true;
+    QTest::newRow("extensible float, 32 bits, stereo")
+        << RiffWave(Chunk("fmt ", ExtensibleFormatBody(3, 8000, 32, 2)) + Chunk("data", toneData(3, 32, 2, 1600))) << 0ll << true;
+
+    // Cut off in a copy, or a header that overstates its data: what is there plays.
+    QTest::newRow("cut off in the middle of its sound") << chime.left(chime.size() / 2) << 0ll << true;
+    QTest::newRow("cut off in the middle of a frame") << tone.left(tone.size() - 1) << 0ll << true;
+    QTest::newRow("sound data of 4294967295 bytes") << QByteArray(tone).replace(40, 4, bytes("\xff\xff\xff\xff")) << 0ll << true;
+
+    // Chunks that are stepped over, whatever they hold.
+    QTest::newRow("LIST with an odd text and its pad byte (ffmpeg's title=abcd)")
+        << RiffWave(format + Chunk("LIST", "INFO" + Chunk("INAM", QByteArray("abcd", 5)) + Chunk("ISFT", QByteArray("Lavf59.27.100", 14))) + data)
+        << 0ll << true;
+    QTest::newRow("odd junk chunk with its pad byte") << RiffWave(format + Chunk("junk", "abc") + data) << 0ll << true;
+    QTest::newRow("LIST with unterminated text") << RiffWave(format + info("INAM", "ab") + data) << 0ll << true;
+    QTest::newRow("LIST of 1 MB") << RiffWave(format + Chunk("LIST", "INFO" + QByteArray(1 << 20, 'x')) + data) << 0ll << true;
+    QTest::newRow("id3 with a UTF-16 text of odd length") << RiffWave(format + Chunk("id3 ", id3) + data) << 0ll << true;
+    QTest::newRow("sampler chunk claiming 4294967295 loops")
+        << RiffWave(format + Chunk("smpl", QByteArray(28, '\0') + bytes("\xff\xff\xff\xff\0\0\0\0")) + data) << 0ll << true;
+    QTest::newRow("chunk of identifier zero before the data")
+        << RiffWave(format + Chunk(QByteArray(4, '\0'), "abcd") + data) << 0ll << true;
+    QTest::newRow("chunk of identifier zero after the data, then a format of 0 channels")
+        << tone + Chunk(QByteArray(4, '\0'), "abcd") + Chunk("fmt ", FormatBody(1, 8000, 16, 0)) << 0ll << true;
+    QTest::newRow("id3, then a second format of 1 Hz after the data")
+        << RiffWave(format + Chunk("id3 ", id3) + data + Chunk("fmt ", FormatBody(1, 1, 16, 1))) << 0ll << true;
+    QTest::newRow("100,000 empty chunks after the data")
+        << tone + QByteArray(800000, '\0').replace(QByteArray(8, '\0'), QByteArray("JUNK\0\0\0\0", 8)) << 0ll << true;
 }
 
 // Each opens and plays (or plays nothing) without a report, and costs no more
 // than a short chime while it plays.
 void ChimeTest::waveThatPlays()
 {
-    QFETCH(QString, kind);
+    QFETCH(QByteArray, wave);
+    QFETCH(qint64, silentTail);
+    QFETCH(bool, audible);
     QFile file(chimePath());
     QVERIFY(file.open(QIODevice::WriteOnly));
-    if (kind == QLatin1String("slow")) {
-        constexpr quint32 Bytes = 8 * 1024 * 1024;
-        QVERIFY(file.write(WaveHeader(1000, 8, 1, Bytes) + QByteArray(Bytes, '\x70')) > 0);
-    } else if (kind == QLatin1String("long")) {
-        constexpr quint32 Bytes = 2000u * 1000 * 1000;
-        QVERIFY(file.write(WaveHeader(8000, 16, 1, Bytes)) > 0);
-        QVERIFY(file.resize(44 + qint64(Bytes)));
-    } else {
-        QVERIFY(file.write(WaveHeader(8000, 16, 1, 2) + QByteArray(2, '\0')) > 0);
-    }
+    QCOMPARE(file.write(wave), wave.size());
+    if (silentTail > 0)
+        QVERIFY(file.resize(wave.size() + silentTail));
     file.close();
 
     const long residentBefore = ResidentKilobytes();
+    MessageBoxAnswerer refusal; // so that a refusal fails the row rather than waiting for a user
+    refusal.arm();
     query(QStringLiteral("xavas"));
+    QVERIFY2(!refusal.answered(), qPrintable(refusal.text));
     QCOMPARE(m_forms->widget<TLabel>("Label4")->text(), QStringLiteral("havas"));
-    QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    QVERIFY(m_forms->widget<TMediaPlayer>("MediaPlayer1")->DeviceOpen());
+    QVERIFY(player()->DeviceOpen());
     const long growth = ResidentKilobytes() - residentBefore;
     QVERIFY2(growth < 32 * 1024, qPrintable(QStringLiteral("resident memory grew by %1 KiB").arg(growth)));
+    if (audible && qEnvironmentVariable("SDL_AUDIODRIVER") == QLatin1String("disk"))
+        QTRY_VERIFY_WITH_TIMEOUT(outputHasSound(0), 5000); // the first query's sound output begins the file
 }
 
-void ChimeTest::pipeRenamedOverTheFileNeverHangs()
+void ChimeTest::formatOutsideItsPlaceChangesNothing_data()
 {
-    // Between a check of the name and an open of the name, a pipe can take
-    // the file's place; an open that blocked on it would hang the window.
-    putGoodChime();
-    const QByteArray chime = QFile::encodeName(chimePath());
-    const QByteArray spareFile = QFile::encodeName(m_chimeDirectory->filePath(QStringLiteral("spare.wav")));
-    const QByteArray sparePipe = QFile::encodeName(m_chimeDirectory->filePath(QStringLiteral("spare.fifo")));
-    const QByteArray master = QFile::encodeName(m_chimeDirectory->filePath(QStringLiteral("master.wav")));
-    QVERIFY(QFile::copy(goodChimeFile(), QString::fromLocal8Bit(master)));
+    QTest::addColumn<QByteArray>("wave");
+    const QByteArray format = Chunk("fmt ", FormatBody(1, 8000, 16, 1));
+    const QByteArray data = Chunk("data", toneData(1, 16, 1, 1600));
+    const QByteArray other = Chunk("fmt ", FormatBody(1, 22050, 8, 2));
+    QTest::newRow("a second format before the data") << RiffWave(format + other + data);
+    QTest::newRow("a second format after the data") << RiffWave(format + data + other);
+    QTest::newRow("a format inside a LIST") << RiffWave(format + Chunk("LIST", "INFO" + other) + data);
+    QTest::newRow("a format after a chunk of identifier zero after the data")
+        << RiffWave(format + data + Chunk(QByteArray(4, '\0'), "abcd") + other);
+}
 
-    std::atomic<bool> stop = false;
-    std::thread swapper([&] {
-        while (!stop) {
-            // Failures only mean that this round of the race is lost.
-            (void)::mkfifo(sparePipe.constData(), 0644);
-            (void)::rename(sparePipe.constData(), chime.constData());
-            (void)!::link(master.constData(), spareFile.constData());
-            (void)::rename(spareFile.constData(), chime.constData());
-        }
-    });
-    auto *edit = m_forms->widget<QLineEdit>("Edit1");
-    auto *ok = m_forms->widget<QToolButton>("SpeedButton2");
-    int answers = 0;
-    int reports = 0;
-    MessageBoxAnswerer answerer;
-    for (int i = 0; i < 200; ++i) {
-        if (edit->text().isEmpty())
-            QTest::keyClicks(edit, QStringLiteral("xush"));
-        answerer.arm();
-        QTest::mouseClick(ok, Qt::LeftButton);
-        if (answerer.answered())
-            ++reports;
-        else if (edit->text().isEmpty())
-            ++answers;
-    }
-    stop = true;
-    swapper.join();
-    qInfo("%d answers, %d reports", answers, reports);
-    QCOMPARE(answers + reports, 200);
+// Only the first format chunk before the data says how the data sounds:
+// each plays exactly as the same wave without the other format does.
+void ChimeTest::formatOutsideItsPlaceChangesNothing()
+{
+    REQUIRE_DISK_DRIVER();
+    QFETCH(QByteArray, wave);
+    const auto played = [this](const QByteArray &bytes) -> QByteArray {
+        QFile file(chimePath());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            return {};
+        file.close();
+        // The disk driver begins its file when the sound output is opened, by the first query.
+        const qint64 from = player()->DeviceOpen() ? outputSize() : 0;
+        query(QStringLiteral("xavas"));
+        if (!QTest::qWaitFor([from] { return soundHasEnded(from); }, 5000))
+            return {};
+        QByteArray sound = output(from);
+        const auto isSound = [](char byte) { return byte != '\0'; };
+        const auto first = std::find_if(sound.cbegin(), sound.cend(), isSound) - sound.cbegin();
+        const auto last = std::find_if(sound.crbegin(), sound.crend(), isSound) - sound.crbegin();
+        return sound.mid(first, sound.size() - first - last);
+    };
+    const QByteArray expected = played(toneWave(1, 16, 1));
+    QVERIFY(!expected.isEmpty());
+    const QByteArray actual = played(wave);
+    QCOMPARE(actual.size(), expected.size());
+    QVERIFY(actual == expected);
+}
+
+void ChimeTest::fileCutWhilePlayingEndsTheSound()
+{
+    // The sound is read from the open file as it plays: what is gone from
+    // the file by then is not played, and the chime ends quietly there.
+    QVERIFY(writeToneThenSilence(chimePath(), 0.2, 600));
+    query(QStringLiteral("xavas"));
+    QVERIFY(player()->Playing());
+    QVERIFY(QFile::resize(chimePath(), 1000));
+    QTRY_VERIFY_WITH_TIMEOUT(!player()->Playing(), 5000);
+    QVERIFY(player()->DeviceOpen());
+    query(QStringLiteral("hol"));
+    QCOMPARE(m_forms->widget<TLabel>("Label4")->text(), QStringLiteral("xol"));
 }
 
 void ChimeTest::manyQueriesLeakNothing()
@@ -438,13 +562,9 @@ void ChimeTest::programEndStopsTheChime()
 {
     QVERIFY(writeToneThenSilence(chimePath(), 0.2, 600));
     query(QStringLiteral("xavas"));
-    QCOMPARE(Mix_PlayingMusic(), 1);
+    QVERIFY(player()->Playing());
     cleanup();
-    QCOMPARE(Mix_PlayingMusic(), 0);
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    QCOMPARE(Mix_QuerySpec(&frequency, &format, &channels), 0); // the sound output is closed
+    QCOMPARE(SDL_WasInit(SDL_INIT_AUDIO), 0u); // the sound output is closed, with SDL's sound system
 }
 
 void ChimeTest::noSoundOutput()
@@ -465,8 +585,8 @@ void ChimeTest::noSoundOutput()
 }
 
 // Run by trace_chime.sh under strace, in a folder of its own: queries with a
-// good chime and with MIDI content there, which SDL_mixer's MIDI decoder
-// would take with a configuration file from the same folder.
+// good chime and with MIDI content there, which a MIDI decoder would take
+// with a configuration file from the same folder.
 void ChimeTest::queriesReadOnlyTheChimeFromTheWorkingDirectory()
 {
     if (qEnvironmentVariableIsEmpty("LUMVARDA_TRACED_WORKING_DIRECTORY"))

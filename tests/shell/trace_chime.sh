@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs queries under strace in a working directory of their own, which holds
-# the chime and a MIDI configuration that SDL_mixer's MIDI decoder would read,
+# the chime and a MIDI configuration that a MIDI decoder would read,
 # and fails when anything there but notify.wav was opened or looked at.
 # Usage: trace_chime.sh CHIME_TESTS
 set -euo pipefail

@@ -4,29 +4,59 @@
 #include <QtEndian>
 #include <QtGlobal>
 
+inline QByteArray LittleEndian16(quint16 value)
+{
+    return QByteArray(reinterpret_cast<const char *>(&value), 2);
+}
+inline QByteArray LittleEndian32(quint32 value)
+{
+    return QByteArray(reinterpret_cast<const char *>(&value), 4);
+}
+
+// A chunk of a RIFF file: identifier, length and body, with the pad byte
+// that follows a body of odd length unless `padded` is false.
+inline QByteArray Chunk(const QByteArray &id, const QByteArray &body, bool padded = true)
+{
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+    QByteArray chunk = id + LittleEndian32(quint32(body.size())) + body;
+    if (padded && body.size() % 2 != 0)
+        chunk.append('\0');
+    return chunk;
+}
+
+// The body of a plain format chunk (16 bytes): format tag 1 is PCM, 3 float, 6 A-law, 7 mu-law.
+inline QByteArray FormatBody(int tag, int rate, int bits, int channels)
+{
+    return LittleEndian16(quint16(tag)) + LittleEndian16(quint16(channels)) + LittleEndian32(quint32(rate))
+           + LittleEndian32(quint32(rate * channels * bits / 8)) + LittleEndian16(quint16(channels * bits / 8))
+           + LittleEndian16(quint16(bits));
+}
+
+// The body of a WAVE_FORMAT_EXTENSIBLE format chunk (40 bytes) for the plain format `tag`.
+inline QByteArray ExtensibleFormatBody(int tag, int rate, int bits, int channels)
+{
+    QByteArray body = FormatBody(0xfffe, rate, bits, channels);
+    body += LittleEndian16(22) + LittleEndian16(quint16(bits)) + LittleEndian32(channels == 1 ? 0x4 : 0x3);
+    body += LittleEndian16(quint16(tag)) + QByteArray("\0\0\0\0\x10\0\x80\0\0\xaa\0\x38\x9b\x71", 14);
+    return body;
+}
+
+// A RIFF/WAVE file of these chunks.
+inline QByteArray RiffWave(const QByteArray &chunks)
+{
+    return "RIFF" + LittleEndian32(quint32(4 + chunks.size())) + "WAVE" + chunks;
+}
+
 // The header of a PCM wave file whose sound data of `dataBytes` follows it.
 inline QByteArray WaveHeader(int rate, int bits, int channels, quint32 dataBytes)
 {
-    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
-    QByteArray header("RIFF");
-    auto put16 = [&header](quint16 value) { header.append(reinterpret_cast<const char *>(&value), 2); };
-    auto put32 = [&header](quint32 value) { header.append(reinterpret_cast<const char *>(&value), 4); };
-    put32(36 + dataBytes);
-    header.append("WAVEfmt ");
-    put32(16);
-    put16(1);
-    put16(quint16(channels));
-    put32(quint32(rate));
-    put32(quint32(rate * channels * bits / 8));
-    put16(quint16(channels * bits / 8));
-    put16(quint16(bits));
-    header.append("data");
-    put32(dataBytes);
-    return header;
+    QByteArray header =
+        RiffWave(Chunk("fmt ", FormatBody(1, rate, bits, channels)) + "data" + LittleEndian32(dataBytes));
+    return header.replace(4, 4, LittleEndian32(36 + dataBytes));
 }
 
-// Sound files of the kinds that SDL_mixer's other decoders take, each small
-// and well formed enough that content detection would have accepted it.
+// Sound files of other kinds, which a player that detects the content would
+// take, each small and well formed enough for that.
 inline QByteArray aiffSound()
 {
     QByteArray samples(16000, '\x10');
