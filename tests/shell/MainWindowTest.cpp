@@ -76,6 +76,7 @@ private Q_SLOTS:
     void helpOpensAfterThePressHasReturned();
     void pressWorksOnlyWhereAClickWould_data();
     void pressWorksOnlyWhereAClickWould();
+    void answerIsHiddenFromScreenReadersUntilThereIsOne();
 
 private:
     void typeAndClickOk(const QString &typed);
@@ -961,6 +962,17 @@ void MainWindowTest::pressWorksOnlyWhereAClickWould()
         pressOk();
     QCOMPARE(clicks.count(), answer.isEmpty() ? 0 : 1);
     QCOMPARE(m_forms->widget<TLabel>("Label4")->text(), answer);
+}
+
+void MainWindowTest::answerIsHiddenFromScreenReadersUntilThereIsOne()
+{
+    QAccessibleInterface *answer = QAccessible::queryAccessibleInterface(m_forms->widget<TLabel>("Label4"));
+    QVERIFY(answer);
+    QCOMPARE(answer->role(), QAccessible::Notification);
+    QVERIFY2(answer->state().invisible, "no nameless notification before the first answer");
+    typeAndClickOk(QStringLiteral("xavas"));
+    QCOMPARE(answer->text(QAccessible::Name), QStringLiteral("havas"));
+    QVERIFY(!answer->state().invisible);
 }
 
 QTEST_MAIN(MainWindowTest)
