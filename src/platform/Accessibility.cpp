@@ -122,7 +122,7 @@ private:
         QList<QWidget *> found;
         for (QObject *child : widget()->children()) {
             auto *control = qobject_cast<QWidget *>(child);
-            if (control && !control->isWindow() && !control->property("decorative").toBool())
+            if (control && !control->isWindow() && !control->property(DecorativeProperty).toBool())
                 found.append(control);
         }
         return found;
@@ -160,7 +160,7 @@ QAccessibleInterface *accessibleInterface(const QString &className, QObject *obj
         return new FlatButtonAccessible(static_cast<QToolButton *>(object));
     if (className == QLatin1StringView("TImage"))
         return new QAccessibleWidget(static_cast<TImage *>(object), QAccessible::Graphic);
-    if (className == QLatin1StringView("TLabel") && object->property("announced").toBool())
+    if (className == QLatin1StringView("TLabel") && object->property(AnnouncedProperty).toBool())
         return new AnnouncedLabelAccessible(static_cast<TLabel *>(object));
     if (className == QLatin1StringView("QWidget") && static_cast<QWidget *>(object)->isWindow())
         return new FormAccessible(static_cast<QWidget *>(object));

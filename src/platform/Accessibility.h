@@ -19,3 +19,7 @@
 // a control's interface while the window is being built, and Qt keeps the
 // first one it made.
 void InstallAccessibleInterfaces();
+
+// The dynamic properties by which a layout (.ui) marks its controls for the above.
+inline constexpr char AnnouncedProperty[] = "announced";
+inline constexpr char DecorativeProperty[] = "decorative";
