@@ -345,19 +345,28 @@ class OnX11(unittest.TestCase):
 class CloseKeystroke(unittest.TestCase):
     """Window managers that honour the Motif hints, and tie the close keystroke to the close function."""
 
-    def test_alt_f4_ends_the_program(self):
+    def test_alt_f4_closes_help_and_ends_the_program(self):
         for wm in ('icewm', 'metacity'):
             with self.subTest(wm=wm):
                 session = XSession(wm=wm)
                 self.addCleanup(session.close)
                 started = Started(self, dict(session.env, SDL_AUDIODRIVER='dummy'))
                 window = wait_for(lambda: session.visible_window('Lumvarda'), 'the main window')
+                session.screenshot(window, 'frame-%s.png' % wm)
+
+                session.xdotool('mousemove', '--window', window, *map(str, HELP_BUTTON_CENTRE))
+                session.xdotool('click', '1')
+                help_window = wait_for(lambda: session.visible_window('Yordam'), 'the help window')
+                session.xdotool('windowactivate', '--sync', help_window)
+                wait_for(lambda: session.xdotool('getactivewindow').strip() == help_window, 'the help window active')
+                session.xdotool('key', 'alt+F4')
+                wait_for(lambda: not session.visible_window('Yordam'), 'the help window closed')
+                self.assertIsNone(started.process.poll(), 'the program still runs')
+
                 session.xdotool('windowactivate', '--sync', window)
                 wait_for(lambda: session.xdotool('getactivewindow').strip() == window, 'the main window active')
-                session.screenshot(window, 'frame-%s.png' % wm)
                 session.xdotool('key', 'alt+F4')
                 self.assertEqual(started.process.wait(timeout=10), 0, started.process.stderr.read())
-                session.close()
 
 
 class OnWayland(unittest.TestCase):
