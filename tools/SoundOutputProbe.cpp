@@ -1,11 +1,23 @@
 // Whether a sound output can be opened, asked of SDL as the chime player asks
-// it: the default device, 48 kHz 32-bit float stereo with a 1024-frame
-// buffer, any change allowed. Exits with 0 when it opens; otherwise prints SDL's reason
-// on one line and exits with 1. tools/start.sh runs it before the program.
+// it (TMediaPlayer::openSoundOutput): the default device, 48 kHz 32-bit float
+// stereo with a 1024-frame buffer, filled by a callback, any change allowed.
+// Exits with 0 when it opens; otherwise prints SDL's reason on one line and
+// exits with 1. tools/start.sh runs it before the program.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Never called while the device is paused, as it stays here; given all the same.
+void fillWithSilence(void *obtained, Uint8 *output, int length)
+{
+    std::memset(output, static_cast<const SDL_AudioSpec *>(obtained)->silence, static_cast<std::size_t>(length));
+}
+
+} // namespace
 
 int main()
 {
@@ -14,12 +26,14 @@ int main()
         std::printf("%s\n", SDL_GetError());
         return 1;
     }
+    SDL_AudioSpec obtained{};
     SDL_AudioSpec wanted{};
     wanted.freq = 48000;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = 2;
     wanted.samples = 1024;
-    SDL_AudioSpec obtained{};
+    wanted.callback = &fillWithSilence;
+    wanted.userdata = &obtained;
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (device == 0)
         std::printf("%s\n", SDL_GetError());

@@ -61,11 +61,35 @@ private:
     QToolButton *button() const { return static_cast<QToolButton *>(widget()); }
 };
 
+// Qt tells a form as a modal window of another comes to block it, and as it
+// goes: its buttons' availability changes then (FlatButtonAccessible::state).
+class BlockedButtonsNotifier : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked) {
+            QAccessible::State availability;
+            availability.disabled = true;
+            for (QToolButton *button : static_cast<QWidget *>(watched)->findChildren<QToolButton *>()) {
+                QAccessibleStateChangeEvent changed(button, availability);
+                QAccessible::updateAccessibility(&changed);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 class FormAccessible : public QAccessibleWidget {
 public:
+    // Made once for each form, by the first screen reader to read it.
     explicit FormAccessible(QWidget *form)
         : QAccessibleWidget(form, QAccessible::Window)
-    {}
+    {
+        form->installEventFilter(new BlockedButtonsNotifier(form));
+    }
 
     int childCount() const override { return static_cast<int>(controls().size()); }
 
@@ -98,7 +122,7 @@ private:
         QList<QWidget *> found;
         for (QObject *child : widget()->children()) {
             auto *control = qobject_cast<QWidget *>(child);
-            if (control && !control->isWindow() && !control->property("decorative").toBool())
+            if (control && !control->isWindow() && !control->property(DecorativeProperty).toBool())
                 found.append(control);
         }
         return found;
@@ -114,9 +138,20 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return static_cast<QLabel *>(widget())->text();
+            return label()->text();
         return QAccessibleWidget::text(t);
     }
+
+    // Nothing to read before the first caption, not even an empty notification.
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = state.invisible || label()->text().isEmpty();
+        return state;
+    }
+
+private:
+    QLabel *label() const { return static_cast<QLabel *>(widget()); }
 };
 
 QAccessibleInterface *accessibleInterface(const QString &className, QObject *object)
@@ -125,7 +160,7 @@ QAccessibleInterface *accessibleInterface(const QString &className, QObject *obj
         return new FlatButtonAccessible(static_cast<QToolButton *>(object));
     if (className == QLatin1StringView("TImage"))
         return new QAccessibleWidget(static_cast<TImage *>(object), QAccessible::Graphic);
-    if (className == QLatin1StringView("TLabel") && object->property("announced").toBool())
+    if (className == QLatin1StringView("TLabel") && object->property(AnnouncedProperty).toBool())
         return new AnnouncedLabelAccessible(static_cast<TLabel *>(object));
     if (className == QLatin1StringView("QWidget") && static_cast<QWidget *>(object)->isWindow())
         return new FormAccessible(static_cast<QWidget *>(object));

@@ -1,5 +1,7 @@
 #include "TLabel.h"
 
+#include "Accessibility.h"
+
 #include <QAccessible>
 
 void TLabel::setCaption(const QString &caption)
@@ -14,7 +16,7 @@ void TLabel::setCaption(const QString &caption)
     // Screen readers speak an announced label as it is shown (Accessibility.h),
     // so it is shown to them anew with every caption that says something: the
     // same answer twice is spoken twice.
-    if (property("announced").toBool() && !caption.isEmpty() && isVisible()) {
+    if (property(AnnouncedProperty).toBool() && !caption.isEmpty() && isVisible()) {
         QAccessibleEvent shown(this, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
     }

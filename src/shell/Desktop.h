@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include <sys/types.h>
 
 // Start-up's dealings with the desktop session: what has to be settled before
 // the application object connects to the display, and what the desktop needs
@@ -13,12 +16,15 @@
 // no display can be used, or the empty text.
 std::string ChooseWindowSystem();
 
-// The address of the session bus that `dbus-launch --autolaunch` announced on
-// the X display (DISPLAY), or the empty text where there is none.
-std::string SessionBusAnnouncedOnX11Display();
+// Whether a session bus address announced on the X display, where any X client
+// can announce one, is joined: only what dbus-launch writes there, one local
+// socket of the given user's (unix: with path or abstract, and a guid), and
+// nothing that makes libdbus run a program, reach out or launch a bus.
+bool IsJoinableAnnouncedBusAddress(std::string_view address, uid_t user);
 
 // Where DBUS_SESSION_BUS_ADDRESS is not set and no bus socket is in the runtime
-// folder, joins the bus announced on the X display (on X11), and otherwise
+// folder, joins the bus announced on the X display (on X11) where that is one
+// to join (IsJoinableAnnouncedBusAddress), and otherwise
 // tells libdbus that no bus runs, since it would start one of its own
 // (dbus-launch) that outlives the program. Accessibility then stays off.
 void KeepToTheSessionBusThatRuns();

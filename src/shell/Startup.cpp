@@ -9,8 +9,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <sched.h>
-
 #include <memory>
 #include <thread>
 
@@ -25,21 +23,10 @@ namespace {
 
 // Reading fontconfig's configuration and caches is the largest single cost of
 // the first frame and needs nothing from Qt, so it runs while the application
-// connects to the display. On a CPU other than the caller's: left to the
-// scheduler, the thread starts on the caller's CPU, and the first frame comes
-// about 2 % later (docs/performance.md).
+// connects to the display (docs/performance.md).
 std::jthread StartFontconfig()
 {
-    const int callerCpu = sched_getcpu();
-    return std::jthread([callerCpu] {
-        cpu_set_t allowed;
-        CPU_ZERO(&allowed);
-        if (callerCpu >= 0 && sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 1) {
-            CPU_CLR(callerCpu, &allowed);
-            sched_setaffinity(0, sizeof allowed, &allowed);
-        }
-        FcInit();
-    });
+    return std::jthread([] { FcInit(); });
 }
 
 int RunForms()

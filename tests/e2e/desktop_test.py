@@ -276,10 +276,9 @@ class OnX11(unittest.TestCase):
         self.assertEqual(left_running, [], 'nothing left running')
         self.assertEqual(os.listdir(home), [], 'nothing written')
 
-    def test_a_bus_announced_on_the_display_is_joined(self):
-        # A bare X session where something ran dbus-launch --autolaunch: the bus is
-        # announced on the display alone, and the program joins it (and its
-        # accessibility bus) rather than none.
+    def autolaunched_bus(self):
+        """(environment without a session bus, HOME and runtime folder of its own; the
+        address of the bus that dbus-launch --autolaunch announces on the display)."""
         home = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, home, True)
         runtime = tempfile.mkdtemp()
@@ -295,8 +294,13 @@ class OnX11(unittest.TestCase):
         machine_id = subprocess.run(['dbus-uuidgen', '--get'], capture_output=True, text=True, check=True).stdout.strip()
         launched = subprocess.run(['dbus-launch', '--autolaunch=' + machine_id], env=env, capture_output=True, text=True,
                                   check=True).stdout
-        address = dict(line.split('=', 1) for line in launched.splitlines())['DBUS_SESSION_BUS_ADDRESS']
+        return env, dict(line.split('=', 1) for line in launched.splitlines())['DBUS_SESSION_BUS_ADDRESS']
 
+    def test_a_bus_announced_on_the_display_is_joined(self):
+        # A bare X session where something ran dbus-launch --autolaunch: the bus is
+        # announced on the display alone, and the program joins it (and its
+        # accessibility bus) rather than none.
+        env, address = self.autolaunched_bus()
         started = Started(self, dict(env, SDL_AUDIODRIVER='dummy', QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1'))
         wait_for(lambda: self.session.visible_window('Lumvarda'), 'the main window')
         # Read from the autolaunched bus, as a screen reader of that session would.
@@ -306,6 +310,28 @@ class OnX11(unittest.TestCase):
                                                         env=dict(env, DBUS_SESSION_BUS_ADDRESS=address)).stdout,
                  'the program on the accessibility bus of the autolaunched session bus')
         self.assertIsNone(started.process.poll())
+
+    def test_a_hostile_announcement_is_not_followed(self):
+        # Any X client can write the announcement: one that would make libdbus run a
+        # command, or launch a bus, is ignored, and the program starts without a bus.
+        env, address = self.autolaunched_bus()
+        children = self.session.run('xwininfo', '-root', '-children').split()
+        announcer = next(w for w in children if w.startswith('0x') and address in subprocess.run(
+            ['xprop', '-id', w, '_DBUS_SESSION_BUS_ADDRESS'], env=self.session.env, capture_output=True,
+            text=True).stdout)
+        bus_processes = sorted(processes_with('HOME=' + env['HOME']))
+        witness = os.path.join(env['HOME'], 'run')
+        for hostile in ('unixexec:path=/usr/bin/touch,argv1=' + witness, 'unix:path=/nonexistent;autolaunch:'):
+            with self.subTest(address=hostile):
+                self.session.run('xprop', '-id', announcer, '-f', '_DBUS_SESSION_BUS_ADDRESS', '8s',
+                                 '-set', '_DBUS_SESSION_BUS_ADDRESS', hostile)
+                started = Started(self, dict(env, SDL_AUDIODRIVER='dummy', QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1'))
+                window = wait_for(lambda: self.session.visible_window('Lumvarda'), 'the main window')
+                self.session.xdotool('mousemove', '--window', window, *map(str, EXIT_BUTTON_CENTRE))
+                self.session.xdotool('click', '1')
+                self.assertEqual(started.process.wait(timeout=10), 0, started.process.stderr.read())
+                self.assertFalse(os.path.exists(witness), 'no command run')
+                self.assertEqual(sorted(processes_with('HOME=' + env['HOME'])), bus_processes, 'no bus launched')
 
     def test_x11_is_chosen_in_a_wayland_session(self):
         weston = Weston()
@@ -319,19 +345,28 @@ class OnX11(unittest.TestCase):
 class CloseKeystroke(unittest.TestCase):
     """Window managers that honour the Motif hints, and tie the close keystroke to the close function."""
 
-    def test_alt_f4_ends_the_program(self):
+    def test_alt_f4_closes_help_and_ends_the_program(self):
         for wm in ('icewm', 'metacity'):
             with self.subTest(wm=wm):
                 session = XSession(wm=wm)
                 self.addCleanup(session.close)
                 started = Started(self, dict(session.env, SDL_AUDIODRIVER='dummy'))
                 window = wait_for(lambda: session.visible_window('Lumvarda'), 'the main window')
+                session.screenshot(window, 'frame-%s.png' % wm)
+
+                session.xdotool('mousemove', '--window', window, *map(str, HELP_BUTTON_CENTRE))
+                session.xdotool('click', '1')
+                help_window = wait_for(lambda: session.visible_window('Yordam'), 'the help window')
+                session.xdotool('windowactivate', '--sync', help_window)
+                wait_for(lambda: session.xdotool('getactivewindow').strip() == help_window, 'the help window active')
+                session.xdotool('key', 'alt+F4')
+                wait_for(lambda: not session.visible_window('Yordam'), 'the help window closed')
+                self.assertIsNone(started.process.poll(), 'the program still runs')
+
                 session.xdotool('windowactivate', '--sync', window)
                 wait_for(lambda: session.xdotool('getactivewindow').strip() == window, 'the main window active')
-                session.screenshot(window, 'frame-%s.png' % wm)
                 session.xdotool('key', 'alt+F4')
                 self.assertEqual(started.process.wait(timeout=10), 0, started.process.stderr.read())
-                session.close()
 
 
 class OnWayland(unittest.TestCase):

@@ -301,6 +301,14 @@ class EndToEnd(unittest.TestCase):
         listener = Atspi.EventListener.new(on_showing)
         listener.register('object:state-changed:showing')
         self.addCleanup(listener.deregister, 'object:state-changed:showing')
+        availability = []
+
+        def on_enabled(event):
+            if event.source.get_role_name() == 'push button':
+                availability.append((event.source.get_name(), bool(event.detail1)))
+        enabled_listener = Atspi.EventListener.new(on_enabled)
+        enabled_listener.register('object:state-changed:enabled')
+        self.addCleanup(enabled_listener.deregister, 'object:state-changed:enabled')
         # A call that waits for the help window to be closed fails here instead of blocking.
         Atspi.set_timeout(5000, 5000)
         self.addCleanup(Atspi.set_timeout, 800, 15000)
@@ -323,6 +331,7 @@ class EndToEnd(unittest.TestCase):
         self.assertIsNotNone(picture, 'the picture')
         self.assertEqual(picture.get_description(), "Dengiz bo'yida, barg ustida o'tirgan xonqizi")
         self.assertNotIn('O', [name for _, name, _ in accessible.objects(hidden_too=True)])
+        self.assertNotIn('notification', [role for role, _, _ in accessible.objects()], 'no answer yet to show')
 
         # A query by the press action; the same answer twice is announced twice.
         for word in ('xayrihox', 'hayrihox'):
@@ -330,8 +339,9 @@ class EndToEnd(unittest.TestCase):
             self.type_word(word)
             wait_for(lambda: accessible.entry_text() == word, 'the word "%s" typed' % word)
             self.assertTrue(accessible.press('OK'))
-            wait_for(lambda: announced == ['xayrixoh'], 'the answer announced once')
+            wait_for(lambda: announced == ['xayrixoh'], 'the answer announced')
             wait_for(lambda: accessible.entry_text() == '', 'the entry field emptied')
+            self.assertEqual(announced, ['xayrixoh'], 'the answer announced once')
         self.assertTrue(entry.get_state_set().contains(Atspi.StateType.FOCUSED), 'the focus stays in the field')
 
         # Help: the action has returned while the modal window comes up.
@@ -341,6 +351,9 @@ class EndToEnd(unittest.TestCase):
         exit_button = accessible.find('push button', 'Chiqish')
         self.assertFalse(exit_button.get_state_set().contains(Atspi.StateType.ENABLED),
                          'the main window\'s buttons are unavailable meanwhile')
+        buttons = [('Chiqish', False), ('OK', False), ('Yordam', False)]
+        wait_for(lambda: sorted(availability) == buttons, 'the screen reader told that the buttons are unavailable')
+        availability.clear()
         self.assertTrue(accessible.press('Chiqish'))  # and do nothing
         # The help text has a caret that the arrow keys move, for reading it line by line.
         memo = wait_for(lambda: next((node for role, _, node in accessible.objects() if role == 'text'
@@ -352,12 +365,16 @@ class EndToEnd(unittest.TestCase):
         self.session.xdotool('key', 'alt+F4')
         wait_for(lambda: not self.session.visible_window('Yordam'), 'the help window closed')
         wait_for(lambda: entry.get_state_set().contains(Atspi.StateType.FOCUSED), 'the entry field focused again')
+        wait_for(lambda: sorted(availability) == [(name, True) for name, _ in buttons],
+                 'the screen reader told that the buttons are available again')
 
         self.type_word('hol')
         wait_for(lambda: accessible.entry_text() == 'hol', 'the word typed after help')
         announced.clear()
         self.assertTrue(accessible.press('OK'))
         wait_for(lambda: announced == ['xol'], 'the answer after help announced')
+        wait_for(lambda: accessible.entry_text() == '', 'the entry field emptied after help')
+        self.assertEqual(announced, ['xol'], 'the answer after help announced once')
         self.assertIsNone(process.poll(), 'the exit button pressed under the help window did nothing')
 
         self.assertTrue(accessible.press('Chiqish'))

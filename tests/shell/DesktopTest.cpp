@@ -1,6 +1,7 @@
 // What start-up settles with the session before Qt connects to it.
 #include "Desktop.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void init();
     void sessionBusLeftAloneOrRuledOut_data();
     void sessionBusLeftAloneOrRuledOut();
+    void onlyALocalBusOfTheUserIsJoined_data();
+    void onlyALocalBusOfTheUserIsJoined();
     void platformChosenByTheUserIsKept_data();
     void platformChosenByTheUserIsKept();
 };
@@ -91,6 +94,58 @@ void DesktopTest::sessionBusLeftAloneOrRuledOut()
 
     KeepToTheSessionBusThatRuns();
     QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), addressAfter);
+}
+
+void DesktopTest::onlyALocalBusOfTheUserIsJoined_data()
+{
+    // The socket's place is written as $SOCKET, a plain file's as $FILE.
+    QTest::addColumn<QByteArray>("address");
+    QTest::addColumn<bool>("ownedByTheUser");
+    QTest::addColumn<bool>("joined");
+
+    const QByteArray guid(",guid=0123456789abcdef0123456789ABCDEF");
+    QTest::newRow("the user's socket, as dbus-launch writes it") << "unix:path=$SOCKET" + guid << true << true;
+    QTest::newRow("an abstract socket") << "unix:abstract=/tmp/dbus-Xb3kQ" + guid << true << true;
+    QTest::newRow("without a guid") << QByteArray("unix:path=$SOCKET") << true << true;
+    QTest::newRow("a socket of someone else's") << "unix:path=$SOCKET" + guid << false << false;
+    QTest::newRow("not a socket") << "unix:path=$FILE" + guid << true << false;
+    QTest::newRow("nothing there") << QByteArray("unix:path=/nonexistent") << true << false;
+    QTest::newRow("a relative path") << QByteArray("unix:path=bus") << true << false;
+    QTest::newRow("a command to run") << QByteArray("unixexec:path=/usr/bin/touch,argv1=/tmp/pwned") << true << false;
+    QTest::newRow("over the network") << QByteArray("tcp:host=203.0.113.1,port=4444") << true << false;
+    QTest::newRow("launch a bus") << QByteArray("autolaunch:") << true << false;
+    QTest::newRow("a second address to fall back to") << QByteArray("unix:path=$SOCKET;autolaunch:") << true << false;
+    QTest::newRow("a second address after a good one")
+        << "unix:path=$SOCKET" + guid + ";unix:path=$SOCKET" << true << false;
+    QTest::newRow("two paths") << QByteArray("unix:path=$SOCKET,path=$SOCKET") << true << false;
+    QTest::newRow("a path and an abstract socket") << QByteArray("unix:path=$SOCKET,abstract=/tmp/x") << true << false;
+    QTest::newRow("no socket named") << "unix:" + guid.mid(1) << true << false;
+    QTest::newRow("a socket folder of the server's choosing") << QByteArray("unix:tmpdir=/tmp") << true << false;
+    QTest::newRow("a key libdbus reads otherwise") << QByteArray("unix:path=$SOCKET,runtime=yes") << true << false;
+    QTest::newRow("an empty path") << QByteArray("unix:path=") << true << false;
+    QTest::newRow("a short guid") << QByteArray("unix:path=$SOCKET,guid=0123456789abcdef") << true << false;
+    QTest::newRow("a guid that is not hexadecimal")
+        << QByteArray("unix:path=$SOCKET,guid=0123456789abcdef0123456789abcdeg") << true << false;
+    QTest::newRow("an escaped byte") << QByteArray("unix:path=$SOCKET%3bx") << true << false;
+    QTest::newRow("empty") << QByteArray() << true << false;
+}
+
+void DesktopTest::onlyALocalBusOfTheUserIsJoined()
+{
+    QFETCH(QByteArray, address);
+    QFETCH(bool, ownedByTheUser);
+    QFETCH(bool, joined);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const BusSocket bus(folder.filePath(QStringLiteral("bus")));
+    QFile file(folder.filePath(QStringLiteral("file")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    address.replace("$SOCKET", QFile::encodeName(folder.filePath(QStringLiteral("bus"))));
+    address.replace("$FILE", QFile::encodeName(file.fileName()));
+
+    const uid_t user = ownedByTheUser ? getuid() : getuid() + 1;
+    QCOMPARE(IsJoinableAnnouncedBusAddress(address.toStdString(), user), joined);
 }
 
 void DesktopTest::platformChosenByTheUserIsKept_data()

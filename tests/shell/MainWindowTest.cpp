@@ -19,7 +19,6 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -77,6 +76,7 @@ private Q_SLOTS:
     void helpOpensAfterThePressHasReturned();
     void pressWorksOnlyWhereAClickWould_data();
     void pressWorksOnlyWhereAClickWould();
+    void answerIsHiddenFromScreenReadersUntilThereIsOne();
 
 private:
     void typeAndClickOk(const QString &typed);
@@ -618,25 +618,50 @@ void MainWindowTest::chimeIsLookedForInTheWorkingDirectoryFirst()
     QCOMPARE(m_forms->widget<TLabel>("Label4")->text(), reported ? QString() : QStringLiteral("havas"));
 }
 
+namespace {
+
+// Calls `activated` from the event loop once the window has been shown and
+// made active (its focus widget then has the focus): for a dialog's exec(),
+// from its modal loop.
+class AfterActivation : public QObject {
+public:
+    AfterActivation(QWidget *window, std::function<void()> activated)
+        : m_activated(std::move(activated))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            QMetaObject::invokeMethod(this, m_activated, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_activated;
+};
+
+} // namespace
+
 MainWindowTest::HelpShowing MainWindowTest::whileHelpIsUp(const std::function<void()> &open,
                                                           const std::function<void()> &whileShown)
 {
     HelpShowing showing;
-    QTimer poll;
-    poll.setInterval(5);
-    connect(&poll, &QTimer::timeout, this, [&] {
-        if (!Form2->isVisible() || QApplication::activeModalWidget() != Form2)
-            return;
-        poll.stop();
-        whileShown();
-        showing.ran = true;
+    bool shown = false;
+    const AfterActivation afterActivation(Form2, [&] {
+        shown = true;
+        if (QApplication::activeModalWidget() == Form2) {
+            whileShown();
+            showing.ran = true;
+        }
         Form2->windowHandle()->close();
     });
-    poll.start();
     open();
     showing.ranDuringOpen = showing.ran;
-    if (!QTest::qWaitFor([&] { return showing.ran; }))
-        poll.stop(); // it never came
+    // Where it never comes, `ran` stays false for the caller to report.
+    static_cast<void>(QTest::qWaitFor([&] { return shown; }));
     return showing;
 }
 
@@ -937,6 +962,17 @@ void MainWindowTest::pressWorksOnlyWhereAClickWould()
         pressOk();
     QCOMPARE(clicks.count(), answer.isEmpty() ? 0 : 1);
     QCOMPARE(m_forms->widget<TLabel>("Label4")->text(), answer);
+}
+
+void MainWindowTest::answerIsHiddenFromScreenReadersUntilThereIsOne()
+{
+    QAccessibleInterface *answer = QAccessible::queryAccessibleInterface(m_forms->widget<TLabel>("Label4"));
+    QVERIFY(answer);
+    QCOMPARE(answer->role(), QAccessible::Notification);
+    QVERIFY2(answer->state().invisible, "no nameless notification before the first answer");
+    typeAndClickOk(QStringLiteral("xavas"));
+    QCOMPARE(answer->text(QAccessible::Name), QStringLiteral("havas"));
+    QVERIFY(!answer->state().invisible);
 }
 
 QTEST_MAIN(MainWindowTest)
