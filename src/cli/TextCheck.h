@@ -39,7 +39,8 @@ protected:
 // Checks a text piece by piece and corrects each finding in place.
 // Words are runs of Latin letters with the apostrophe signs and hyphens that
 // stand between letters (and an apostrophe sign after a final "o" or "g").
-// A word that touches a non-ASCII letter or a byte that is not UTF-8 is no
+// A word that touches a non-ASCII letter, a combining mark, an invisible sign
+// (soft hyphen, zero-width space, joiner) or a byte that is not UTF-8 is no
 // word of the list and is left alone.
 class TextChecker {
 public:

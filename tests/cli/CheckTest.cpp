@@ -92,6 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"notWordsOfTheList", "xavasxon caf\u00E9xavas x\u0430vas xavas2xavas 5xavas\n",
                              "1:26: xavas ==> havas\n1:32: xavas ==> havas\n1:39: xavas ==> havas\n",
                              "xavasxon caf\u00E9xavas x\u0430vas havas2havas 5havas\n"},
+                    TextCase{"invisibleCharactersJoinAWord",
+                             "xa\u00ADbar xal\u00ADqaro xa\u00ADvas xa\u0301vas xa\u1DC4vas xa\u20D7vas xa\uFE20vas "
+                             "xa\uFE0Fvas xa\u200Bvas xa\u200Cvas xa\u200Dvas xa\u2060vas xa\uFEFFvas xavas\n",
+                             "1:94: xavas ==> havas\n",
+                             "xa\u00ADbar xal\u00ADqaro xa\u00ADvas xa\u0301vas xa\u1DC4vas xa\u20D7vas xa\uFE20vas "
+                             "xa\uFE0Fvas xa\u200Bvas xa\u200Cvas xa\u200Dvas xa\u2060vas xa\uFEFFvas havas\n"},
+                    TextCase{"byteOrderMarkStartsTheText", "\uFEFFxavas\n", "1:1: xavas ==> havas\n", "\uFEFFhavas\n"},
                     TextCase{"invalidUtf8PassedThrough",
                              "\xffxavas xavas\n\xc3\x28 ok \xed\xa0\x80\n\xe2\x80\n",
                              "1:8: xavas ==> havas\n",
