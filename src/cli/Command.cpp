@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -329,6 +330,19 @@ std::string replaceFile(const std::string &path, const struct stat &original, Wr
     return {};
 }
 
+// A FIFO opened without blocking reads as empty until a writer opens it.
+// Waits, as a blocking open would, until a writer has written or has come
+// and gone (poll reports a hang-up only after a writer has been there).
+bool waitForAWriter(int fd)
+{
+    pollfd wanted{fd, POLLIN, 0};
+    int ready = 0;
+    do
+        ready = ::poll(&wanted, 1, -1);
+    while (ready < 0 && errno == EINTR);
+    return ready > 0;
+}
+
 struct CheckOptions {
     bool fix = false;
     bool quiet = false; // standard input is being corrected onto standard output
@@ -357,8 +371,8 @@ int checkInput(std::string_view name, const CheckOptions &options, const Command
             path = real;
             std::free(real);
         }
-        // Without blocking, so that a FIFO with no writer is refused or read,
-        // not waited on.
+        // Without blocking, so that --fix can refuse a FIFO without waiting
+        // for its writer.
         opened.reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         fd = opened.get();
         if (fd < 0) {
@@ -375,6 +389,10 @@ int checkInput(std::string_view name, const CheckOptions &options, const Command
         }
         if (options.fix && !S_ISREG(status.st_mode)) {
             complain(streams, name, "not a regular file; --fix corrects regular files only");
+            return StatusTrouble;
+        }
+        if (S_ISFIFO(status.st_mode) && !waitForAWriter(fd)) {
+            complain(streams, name, errorText(errno));
             return StatusTrouble;
         }
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);

@@ -7,12 +7,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <string>
+#include <sched.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -258,6 +262,34 @@ TEST_F(Files, FixOnStandardInputIsAFilter)
     const ProgramRun r = run({"--check", "--fix"}, text);
     EXPECT_EQ(r.out, Right + "\xff havas\n");
     EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 1);
+}
+
+// As cat does: a FIFO that has no writer yet is waited on, not read as empty.
+TEST_F(Files, CheckWaitsForAFifosWriter)
+{
+    const fs::path fifo = directory / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const StartedProgram started = StartProgram(Program, {"--check", "fifo"}, {}, directory.string());
+    ASSERT_GT(started.pid, 0);
+    // The write end opens once the program holds the read end.
+    int writer = -1;
+    siginfo_t ended{};
+    while ((writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO) {
+        ended.si_pid = 0;
+        if (::waitid(P_PID, static_cast<id_t>(started.pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0
+            || ended.si_pid != 0)
+            break;
+        ::sched_yield();
+    }
+    if (writer >= 0) {
+        const auto previous = std::signal(SIGPIPE, SIG_IGN);
+        EXPECT_EQ(::write(writer, "xavas\n", 6), 6);
+        std::signal(SIGPIPE, previous);
+        ::close(writer);
+    }
+    const ProgramRun r = FinishProgram(started);
+    EXPECT_EQ(r.out, "fifo:1:1: xavas ==> havas\n");
     EXPECT_EQ(r.status, 1);
 }
 
