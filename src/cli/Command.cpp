@@ -1,6 +1,7 @@
 #include "Command.h"
 
 #include "LookUpWord.h"
+#include "ReplaceFile.h"
 #include "SpellingIndex.h"
 #include "TextCheck.h"
 #include "WritersWord.h"
@@ -241,93 +242,9 @@ private:
     bool quiet_;
 };
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1)
-        : fd_(fd)
-    {}
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    void reset(int fd)
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
-    }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
 std::string errorText(int error)
 {
     return std::strerror(error);
-}
-
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// Replaces the file at `path` (no link) in one step: a new file in the same
-// folder, written whole by `write` (which returns false on a failure, with
-// errno set), flushed and given the old one's mode and owner, is renamed over
-// it. `original` is what was read, so that a file that has been replaced or
-// changed meanwhile is not overwritten. Returns an error text, empty on
-// success.
-template <typename WriteFunction>
-std::string replaceFile(const std::string &path, const struct stat &original, WriteFunction write)
-{
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    std::string temporary = folder + "/.lumvarda-lookup-XXXXXX";
-    FileDescriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (out.get() < 0)
-        return "cannot write a new copy in " + folder + ": " + errorText(errno);
-    auto fail = [&](const std::string &what) {
-        const std::string text = what + ": " + errorText(errno);
-        ::unlink(temporary.c_str());
-        return text;
-    };
-    if (!write(out.get()))
-        return fail("cannot write the new copy");
-    // Another owner can be kept by root only; the mode, by anyone.
-    if (::fchown(out.get(), original.st_uid, original.st_gid) != 0 && errno != EPERM)
-        return fail("cannot keep the owner");
-    if (::fchmod(out.get(), original.st_mode & 07777) != 0)
-        return fail("cannot keep the permissions");
-    if (::fsync(out.get()) != 0)
-        return fail("cannot flush the new copy");
-    if (::close(out.release()) != 0)
-        return fail("cannot write the new copy");
-    struct stat now {};
-    if (::lstat(path.c_str(), &now) != 0 || now.st_dev != original.st_dev || now.st_ino != original.st_ino
-        || now.st_size != original.st_size || now.st_mtim.tv_sec != original.st_mtim.tv_sec
-        || now.st_mtim.tv_nsec != original.st_mtim.tv_nsec) {
-        errno = EBUSY;
-        return fail("changed while it was being checked; left as it is");
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
-        return fail("cannot replace it");
-    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.get() >= 0)
-        ::fsync(directory.get());
-    return {};
 }
 
 // A FIFO opened without blocking reads as empty until a writer opens it.
@@ -411,7 +328,7 @@ int checkInput(std::string_view name, const CheckOptions &options, const Command
     if (options.fix && !standardInput && changed) {
         // Once more from the start, into the new copy: memory stays that of
         // one piece, however large the file.
-        const std::string problem = replaceFile(path, status, [&](int out) {
+        const std::string problem = ReplaceFile(path, status, [&](int out) {
             Reporter silent(streams, shownName, true);
             TextChecker corrector(silent);
             if (::lseek(fd, 0, SEEK_SET) != 0)
@@ -419,7 +336,7 @@ int checkInput(std::string_view name, const CheckOptions &options, const Command
             bool written = true;
             const bool again = forEachPiece(fd, [&](std::span<char> piece, bool insideALine) {
                 corrector.check(piece, insideALine);
-                written = written && writeAll(out, std::string_view(piece.data(), piece.size()));
+                written = written && WriteAll(out, std::string_view(piece.data(), piece.size()));
             });
             return again && written;
         });
