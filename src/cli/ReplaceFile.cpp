@@ -1,10 +1,127 @@
 #include "ReplaceFile.h"
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
+#include <utility>
 #include <unistd.h>
+
+namespace {
+
+// A signal that ends the program while the new copy exists removes it
+// first; the handler can only reach it through static storage.
+constexpr int EndingSignals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM};
+char copyPath[PATH_MAX + 32];
+volatile std::sig_atomic_t copyExists = 0;
+
+extern "C" void removeCopyAndEnd(int signal)
+{
+    if (copyExists != 0)
+        ::unlink(copyPath);
+    // The handler was reset to the default action on entry; the signal is
+    // delivered again, and ends the program, once this returns.
+    ::raise(signal);
+}
+
+sigset_t endingSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : EndingSignals)
+        sigaddset(&set, signal);
+    return set;
+}
+
+void catchEndingSignals()
+{
+    static bool caught = false;
+    if (std::exchange(caught, true))
+        return;
+    for (const int signal : EndingSignals) {
+        struct sigaction action {};
+        // A signal ignored by whoever started the program (nohup) stays so.
+        if (::sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN)
+            continue;
+        action = {};
+        action.sa_handler = removeCopyAndEnd;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+// The new copy, made and removed (or renamed) with the ending signals
+// blocked, so that none comes between the file and what the handler knows.
+class NewCopy {
+public:
+    explicit NewCopy(std::string path)
+        : path_(std::move(path))
+    {
+        catchEndingSignals();
+        const Blocked blocked;
+        if (path_.size() >= sizeof copyPath)
+            errno = ENAMETOOLONG;
+        else
+            fd_.reset(::mkostemp(path_.data(), O_CLOEXEC));
+        if (fd_.get() >= 0) {
+            std::memcpy(copyPath, path_.c_str(), path_.size() + 1);
+            copyExists = 1;
+        }
+    }
+    NewCopy(const NewCopy &) = delete;
+    NewCopy &operator=(const NewCopy &) = delete;
+    ~NewCopy()
+    {
+        if (copyExists != 0) {
+            const Blocked blocked;
+            ::unlink(path_.c_str());
+            copyExists = 0;
+        }
+    }
+
+    const std::string &path() const { return path_; }
+    FileDescriptor &file() { return fd_; }
+
+    // Renames the copy to `target`; false on a failure, with errno set.
+    bool renameTo(const std::string &target)
+    {
+        const Blocked blocked;
+        if (::rename(path_.c_str(), target.c_str()) != 0)
+            return false;
+        copyExists = 0;
+        return true;
+    }
+
+private:
+    class Blocked {
+    public:
+        Blocked()
+        {
+            const sigset_t set = endingSignals();
+            ::pthread_sigmask(SIG_BLOCK, &set, &previous_);
+        }
+        Blocked(const Blocked &) = delete;
+        Blocked &operator=(const Blocked &) = delete;
+        ~Blocked()
+        {
+            const int error = errno;
+            ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+            errno = error;
+        }
+
+    private:
+        sigset_t previous_;
+    };
+
+    std::string path_;
+    FileDescriptor fd_;
+};
+
+} // namespace
 
 void FileDescriptor::reset(int fd)
 {
@@ -30,15 +147,11 @@ std::string ReplaceFile(const std::string &path, const struct stat &original, co
 {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    std::string temporary = folder + "/.lumvarda-lookup-XXXXXX";
-    FileDescriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
+    NewCopy copy(folder + "/.lumvarda-lookup-XXXXXX");
+    FileDescriptor &out = copy.file();
     if (out.get() < 0)
         return "cannot write a new copy in " + folder + ": " + std::strerror(errno);
-    auto fail = [&](const std::string &what) {
-        const std::string text = what + ": " + std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return text;
-    };
+    auto fail = [&](const std::string &what) { return what + ": " + std::strerror(errno); };
     if (!write(out.get()))
         return fail("cannot write the new copy");
     // Another owner can be kept by root only; the mode, by anyone.
@@ -57,7 +170,7 @@ std::string ReplaceFile(const std::string &path, const struct stat &original, co
         errno = EBUSY;
         return fail("changed while it was being checked; left as it is");
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
+    if (!copy.renameTo(path))
         return fail("cannot replace it");
     FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.get() >= 0)

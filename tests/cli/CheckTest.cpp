@@ -15,6 +15,7 @@
 #include <regex>
 #include <string>
 #include <sched.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -291,6 +292,44 @@ TEST_F(Files, CheckWaitsForAFifosWriter)
     const ProgramRun r = FinishProgram(started);
     EXPECT_EQ(r.out, "fifo:1:1: xavas ==> havas\n");
     EXPECT_EQ(r.status, 1);
+}
+
+// Stopped while the new copy is being written, --fix leaves the file as it
+// was and no copy behind; the signal still ends it.
+TEST_F(Files, FixInterruptedLeavesNoCopyBehind)
+{
+    std::string text = "xavas\n";
+    while (text.size() < (16U << 20))
+        text += "Salom, dunyo! Bugun havo yaxshi.\n";
+    const std::string file = write("big.txt", text);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        const int events = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(events, 0);
+        ASSERT_GE(::inotify_add_watch(events, directory.c_str(), IN_CREATE), 0);
+        const StartedProgram started = StartProgram(Program, {"--check", "--fix", "big.txt"}, {}, directory.string());
+        ASSERT_GT(started.pid, 0);
+        bool copyMade = false;
+        alignas(inotify_event) char buffer[4096];
+        while (!copyMade) {
+            const ssize_t got = ::read(events, buffer, sizeof buffer);
+            ASSERT_GT(got, 0);
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                copyMade = copyMade || std::string_view(event->name).starts_with(".lumvarda-lookup-");
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        ::kill(started.pid, signal);
+        const ProgramRun r = FinishProgram(started);
+        ::close(events);
+        EXPECT_EQ(r.signal, signal) << "not ended by the signal";
+        EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 1)
+            << "a copy left behind after signal " << signal;
+        EXPECT_TRUE(read(file) == text);
+        for (const auto &entry : fs::directory_iterator(directory))
+            if (entry.path() != file)
+                fs::remove(entry.path());
+    }
 }
 
 TEST_F(Files, FixRefusesAnythingButARegularFile)
