@@ -332,6 +332,34 @@ TEST_F(Files, FixInterruptedLeavesNoCopyBehind)
     }
 }
 
+// Files that --fix must leave as they are, whatever the folder allows.
+TEST_F(Files, FixRefusesFilesItMustNotRewrite)
+{
+    struct Case {
+        const char *name;
+        fs::perms mode;
+        const char *otherName; // another hard link to the file, if any
+        const char *error;
+    };
+    for (const Case &c : {Case{"readOnly.txt", fs::perms(0444), nullptr, "readOnly.txt: Permission denied"},
+                          Case{"noOnesWrite.txt", fs::perms(0), nullptr, "noOnesWrite.txt: Permission denied"}}) {
+        const std::string file = write(c.name, Wrong);
+        if (c.otherName != nullptr)
+            fs::create_hard_link(file, directory / c.otherName);
+        fs::permissions(file, c.mode);
+        struct stat before {};
+        ::stat(file.c_str(), &before);
+        const ProgramRun r = run({"--check", "--fix", c.name});
+        EXPECT_EQ(r.status, 2) << c.name;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+        fs::permissions(file, fs::perms(0600));
+        EXPECT_EQ(read(file), Wrong) << c.name;
+        struct stat after {};
+        ::stat(file.c_str(), &after);
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+    }
+}
+
 TEST_F(Files, FixRefusesAnythingButARegularFile)
 {
     ASSERT_EQ(::mkfifo((directory / "fifo").c_str(), 0600), 0);
