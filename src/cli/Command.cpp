@@ -328,6 +328,12 @@ int checkInput(std::string_view name, const CheckOptions &options, const Command
             complain(streams, name, errorText(errno) + "; --fix rewrites only files that you may write");
             return StatusTrouble;
         }
+        if (options.fix && status.st_nlink > 1) {
+            complain(streams, name,
+                     "it has " + std::to_string(status.st_nlink)
+                         + " names; rewriting it would break the others, so it is left as it is");
+            return StatusTrouble;
+        }
         if (S_ISFIFO(status.st_mode) && !waitForAWriter(fd)) {
             complain(streams, name, errorText(errno));
             return StatusTrouble;

@@ -342,7 +342,9 @@ TEST_F(Files, FixRefusesFilesItMustNotRewrite)
         const char *error;
     };
     for (const Case &c : {Case{"readOnly.txt", fs::perms(0444), nullptr, "readOnly.txt: Permission denied"},
-                          Case{"noOnesWrite.txt", fs::perms(0), nullptr, "noOnesWrite.txt: Permission denied"}}) {
+                          Case{"noOnesWrite.txt", fs::perms(0), nullptr, "noOnesWrite.txt: Permission denied"},
+                          Case{"linked.txt", fs::perms(0644), "otherName.txt",
+                               "linked.txt: it has 2 names; rewriting it would break the others"}}) {
         const std::string file = write(c.name, Wrong);
         if (c.otherName != nullptr)
             fs::create_hard_link(file, directory / c.otherName);
