@@ -99,14 +99,18 @@ ssize_t readSome(int fd, char *buffer, std::size_t size)
 
 // Reads `fd` to its end and hands each line, without its line end, to
 // `line`. Lines longer than any word are cut at the limit and marked so.
-template <typename LineFunction>
-bool forEachLine(int fd, LineFunction line)
+// `beforeReading` is called before each read, which may wait; when it
+// returns false, reading stops.
+template <typename LineFunction, typename BeforeReading>
+bool forEachLine(int fd, LineFunction line, BeforeReading beforeReading)
 {
     constexpr std::size_t Longest = 4096;
     std::string current;
     bool tooLong = false;
     std::vector<char> buffer(1 << 16);
     for (;;) {
+        if (!beforeReading())
+            return true;
         const ssize_t got = readSome(fd, buffer.data(), buffer.size());
         if (got < 0)
             return false;
@@ -145,6 +149,10 @@ int runWords(std::span<const std::string_view> words, bool exact, const CommandS
         } else {
             allFound = answerWord(line, exact, streams.out) && allFound;
         }
+    }, [&] {
+        // The answers so far go out before the next read may wait, so that a
+        // program that talks to this one a word at a time gets each answer.
+        return std::fflush(streams.out) == 0;
     });
     if (!read) {
         complain(streams, "-", std::strerror(errno));

@@ -9,8 +9,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <sched.h>
+#include <spawn.h>
 #include <string>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
+
+extern char **environ;
 
 namespace {
 
@@ -88,6 +100,58 @@ TEST(Words, HelpNamesEveryOption)
     EXPECT_EQ(run.status, 0);
     for (const char *option : {"Usage: lumvarda-lookup", "--exact", "--check", "--fix", "--help", "--version"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+// Whether `pid` is asleep in a read of its standard input.
+bool waitsOnStandardInput(pid_t pid)
+{
+    std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+    std::string number, fd;
+    return syscall >> number >> fd && number == "0" && fd == "0x0";
+}
+
+// A co-process: each answer is there to be read while the program waits for
+// the next word, not when its standard input ends.
+TEST(Words, AnswersEachLineBeforeWaitingForTheNext)
+{
+    int toProgram[2], fromProgram[2];
+    ASSERT_EQ(::pipe2(toProgram, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(fromProgram, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toProgram[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fromProgram[1], 1);
+    char *argv[] = {const_cast<char *>(Program.c_str()), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, Program.c_str(), &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(toProgram[0]);
+    ::close(fromProgram[1]);
+
+    for (const auto &[word, answer] : {std::pair{"xavas\n", "havas\n"}, std::pair{"Xo'l\n", "Ho'l\n"}}) {
+        if (::write(toProgram[1], word, std::strlen(word)) != static_cast<ssize_t>(std::strlen(word))) {
+            ADD_FAILURE() << "cannot write " << word;
+            break;
+        }
+        // Until the program has taken the word and gone back to reading.
+        int unread = 1;
+        while ((::ioctl(toProgram[1], FIONREAD, &unread) == 0 && unread > 0) || !waitsOnStandardInput(pid))
+            ::sched_yield();
+        pollfd answered{fromProgram[0], POLLIN, 0};
+        if (::poll(&answered, 1, 0) != 1) {
+            ADD_FAILURE() << "no answer to " << word << " while the program waits for the next";
+            break;
+        }
+        char got[64] = {};
+        EXPECT_EQ(::read(fromProgram[0], got, sizeof got - 1), static_cast<ssize_t>(std::strlen(answer)));
+        EXPECT_STREQ(got, answer);
+    }
+    // Ends the program, whatever happened above.
+    ::close(toProgram[1]);
+    ::close(fromProgram[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << status;
 }
 
 // Every spelling of the list and near misses of each.
