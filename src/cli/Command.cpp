@@ -303,15 +303,6 @@ int checkInput(std::string_view name, const CheckOptions &options, const Command
     struct stat status {};
     if (!standardInput) {
         path = std::string(name);
-        if (options.fix) {
-            char *real = ::realpath(path.c_str(), nullptr);
-            if (real == nullptr) {
-                complain(streams, name, errorText(errno));
-                return StatusTrouble;
-            }
-            path = real;
-            std::free(real);
-        }
         // Without blocking, so that --fix can refuse a FIFO without waiting
         // for its writer.
         opened.reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -331,6 +322,17 @@ int checkInput(std::string_view name, const CheckOptions &options, const Command
         if (options.fix && !S_ISREG(status.st_mode)) {
             complain(streams, name, "not a regular file; --fix corrects regular files only");
             return StatusTrouble;
+        }
+        if (options.fix) {
+            // The new copy goes beside the file itself, after any links; the
+            // replace checks again that the path still names what was read.
+            char *real = ::realpath(path.c_str(), nullptr);
+            if (real == nullptr) {
+                complain(streams, name, errorText(errno));
+                return StatusTrouble;
+            }
+            path = real;
+            std::free(real);
         }
         if (options.fix && !mayWrite(fd, path, status)) {
             complain(streams, name, errorText(errno) + "; --fix rewrites only files that you may write");

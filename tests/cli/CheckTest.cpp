@@ -372,6 +372,15 @@ TEST_F(Files, FixRefusesAnythingButARegularFile)
         EXPECT_NE(r.err.find(name), std::string::npos) << r.err;
     }
     EXPECT_EQ(run({"--check", "folder"}).status, 2);
+
+    // A pipe, as the shell's <(...) names it: no path of a file behind it.
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0); // inherited by the program
+    const ProgramRun r = run({"--check", "--fix", "/dev/fd/" + std::to_string(pipeEnds[0])});
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("not a regular file; --fix corrects regular files only"), std::string::npos) << r.err;
 }
 
 } // namespace
