@@ -166,14 +166,13 @@ std::string ReplaceFile(const std::string &path, const struct stat &original, co
     struct stat now {};
     if (::lstat(path.c_str(), &now) != 0 || now.st_dev != original.st_dev || now.st_ino != original.st_ino
         || now.st_size != original.st_size || now.st_mtim.tv_sec != original.st_mtim.tv_sec
-        || now.st_mtim.tv_nsec != original.st_mtim.tv_nsec) {
-        errno = EBUSY;
-        return fail("changed while it was being checked; left as it is");
-    }
+        || now.st_mtim.tv_nsec != original.st_mtim.tv_nsec)
+        return "changed while it was being checked; left as it is";
     if (!copy.renameTo(path))
         return fail("cannot replace it");
+    // Until the folder is flushed, the rename itself may be lost.
     FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.get() >= 0)
-        ::fsync(directory.get());
+    if (directory.get() < 0 || ::fsync(directory.get()) != 0)
+        return fail("corrected, but cannot flush the folder " + folder);
     return {};
 }

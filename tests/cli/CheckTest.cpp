@@ -294,34 +294,51 @@ TEST_F(Files, CheckWaitsForAFifosWriter)
     EXPECT_EQ(r.status, 1);
 }
 
-// Stopped while the new copy is being written, --fix leaves the file as it
-// was and no copy behind; the signal still ends it.
-TEST_F(Files, FixInterruptedLeavesNoCopyBehind)
+// A text large enough that --fix is still writing its new copy when the
+// test, woken by the copy's creation, acts.
+std::string largeTextToFix()
 {
     std::string text = "xavas\n";
     while (text.size() < (16U << 20))
         text += "Salom, dunyo! Bugun havo yaxshi.\n";
+    return text;
+}
+
+// Starts `--check --fix big.txt` in `directory` and returns once the program
+// has made its new copy there.
+StartedProgram startFixAndWaitForItsCopy(const fs::path &directory)
+{
+    const int events = ::inotify_init1(IN_CLOEXEC);
+    EXPECT_GE(events, 0);
+    EXPECT_GE(::inotify_add_watch(events, directory.c_str(), IN_CREATE), 0);
+    const StartedProgram started = StartProgram(Program, {"--check", "--fix", "big.txt"}, {}, directory.string());
+    bool copyMade = started.pid <= 0;
+    alignas(inotify_event) char buffer[4096];
+    while (!copyMade) {
+        const ssize_t got = ::read(events, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        for (ssize_t at = 0; at < got;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+            copyMade = copyMade || std::string_view(event->name).starts_with(".lumvarda-lookup-");
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(events);
+    return started;
+}
+
+// Stopped while the new copy is being written, --fix leaves the file as it
+// was and no copy behind; the signal still ends it.
+TEST_F(Files, FixInterruptedLeavesNoCopyBehind)
+{
+    const std::string text = largeTextToFix();
     const std::string file = write("big.txt", text);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        const int events = ::inotify_init1(IN_CLOEXEC);
-        ASSERT_GE(events, 0);
-        ASSERT_GE(::inotify_add_watch(events, directory.c_str(), IN_CREATE), 0);
-        const StartedProgram started = StartProgram(Program, {"--check", "--fix", "big.txt"}, {}, directory.string());
+        const StartedProgram started = startFixAndWaitForItsCopy(directory);
         ASSERT_GT(started.pid, 0);
-        bool copyMade = false;
-        alignas(inotify_event) char buffer[4096];
-        while (!copyMade) {
-            const ssize_t got = ::read(events, buffer, sizeof buffer);
-            ASSERT_GT(got, 0);
-            for (ssize_t at = 0; at < got;) {
-                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-                copyMade = copyMade || std::string_view(event->name).starts_with(".lumvarda-lookup-");
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            }
-        }
         ::kill(started.pid, signal);
         const ProgramRun r = FinishProgram(started);
-        ::close(events);
         EXPECT_EQ(r.signal, signal) << "not ended by the signal";
         EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 1)
             << "a copy left behind after signal " << signal;
@@ -330,6 +347,21 @@ TEST_F(Files, FixInterruptedLeavesNoCopyBehind)
             if (entry.path() != file)
                 fs::remove(entry.path());
     }
+}
+
+// A file that another program writes to while --fix works on it is left
+// with the other program's text.
+TEST_F(Files, FixLeavesAFileChangedMeanwhile)
+{
+    const std::string file = write("big.txt", largeTextToFix());
+    const StartedProgram started = startFixAndWaitForItsCopy(directory);
+    ASSERT_GT(started.pid, 0);
+    std::ofstream(file, std::ios::binary | std::ios::app) << "xabar\n";
+    const ProgramRun r = FinishProgram(started);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.ends_with("big.txt: changed while it was being checked; left as it is\n")) << r.err;
+    EXPECT_TRUE(read(file) == largeTextToFix() + "xabar\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 1) << "a copy left behind";
 }
 
 // Files that --fix must leave as they are, whatever the folder allows.
