@@ -184,14 +184,17 @@ std::size_t cutInsideALine(std::span<const char> line)
 }
 
 // Reads `fd` to its end in pieces that end at a line end (or, for a line
-// longer than the buffer, inside it) and hands each to `piece`.
-template <typename PieceFunction>
-bool forEachPiece(int fd, PieceFunction piece)
+// longer than the buffer, inside it) and hands each to `piece`. Reading
+// stops early, and successfully, when `goOn` returns false.
+template <typename PieceFunction, typename GoOn>
+bool forEachPiece(int fd, PieceFunction piece, GoOn goOn)
 {
     constexpr std::size_t Size = 1 << 18;
     std::vector<char> buffer(Size);
     std::size_t filled = 0;
     for (;;) {
+        if (!goOn())
+            return true;
         const ssize_t got = readSome(fd, buffer.data() + filled, Size - filled);
         if (got < 0)
             return false;
@@ -356,11 +359,14 @@ int checkInput(std::string_view name, const CheckOptions &options, const Command
         changed = checker.check(piece, insideALine) || changed;
         if (options.fix && standardInput)
             std::fwrite(piece.data(), 1, piece.size(), streams.out);
-    });
+    }, [&] { return !std::ferror(streams.out); });
     if (!read) {
         complain(streams, name, errorText(errno));
         return StatusTrouble;
     }
+    if (std::ferror(streams.out))
+        return StatusTrouble; // reported once, at the end
+
     if (options.fix && !standardInput && changed) {
         // Once more from the start, into the new copy: memory stays that of
         // one piece, however large the file.
@@ -373,7 +379,7 @@ int checkInput(std::string_view name, const CheckOptions &options, const Command
             const bool again = forEachPiece(fd, [&](std::span<char> piece, bool insideALine) {
                 corrector.check(piece, insideALine);
                 written = written && WriteAll(out, std::string_view(piece.data(), piece.size()));
-            });
+            }, [&] { return written; });
             return again && written;
         });
         if (!problem.empty()) {
@@ -393,8 +399,11 @@ int runCheck(std::span<const std::string_view> files, bool fix, const CommandStr
     options.fix = fix;
     options.quiet = fix && std::ranges::find(files, "-") != files.end();
     int status = StatusFine;
-    for (std::string_view file : files)
+    for (std::string_view file : files) {
         status = std::max(status, checkInput(file, options, streams));
+        if (std::ferror(streams.out))
+            break;
+    }
     return status;
 }
 

@@ -26,6 +26,10 @@ StartedProgram StartProgram(const std::string &program, const std::vector<std::s
 // Waits for a started program to end and returns what it left.
 ProgramRun FinishProgram(const StartedProgram &started);
 
+// Starts `program` with `arguments` on the given standard input, output and
+// error; returns its process id, or -1.
+pid_t SpawnProgram(const std::string &program, const std::vector<std::string> &arguments, int in, int out, int err);
+
 // Starts `program` and waits for it.
 ProgramRun RunProgram(const std::string &program, const std::vector<std::string> &arguments,
                       const std::string &input = {}, const std::string &directory = {});

@@ -9,20 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
 #include <sched.h>
-#include <spawn.h>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -117,14 +115,8 @@ TEST(Words, AnswersEachLineBeforeWaitingForTheNext)
     int toProgram[2], fromProgram[2];
     ASSERT_EQ(::pipe2(toProgram, O_CLOEXEC), 0);
     ASSERT_EQ(::pipe2(fromProgram, O_CLOEXEC), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toProgram[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, fromProgram[1], 1);
-    char *argv[] = {const_cast<char *>(Program.c_str()), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, Program.c_str(), &actions, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = SpawnProgram(Program, {}, toProgram[0], fromProgram[1], 2);
+    ASSERT_GT(pid, 0);
     ::close(toProgram[0]);
     ::close(fromProgram[1]);
 
@@ -152,6 +144,39 @@ TEST(Words, AnswersEachLineBeforeWaitingForTheNext)
     int status = 0;
     ::waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status)) << status;
+}
+
+// An output that cannot be written ends the reading at once: an endless
+// input into a full disk must not go on for ever.
+TEST(Words, AWriteErrorEndsTheReading)
+{
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    for (const std::vector<std::string> &arguments :
+         {std::vector<std::string>{}, {"--exact"}, {"--check"}, {"--check", "--fix"}}) {
+        int toProgram[2];
+        ASSERT_EQ(::pipe2(toProgram, O_CLOEXEC), 0);
+        const pid_t pid = SpawnProgram(Program, arguments, toProgram[0], full, quiet);
+        ASSERT_GT(pid, 0);
+        ::close(toProgram[0]);
+        // Far more than the program's output buffers: it must stop taking it.
+        std::string lines;
+        for (int i = 0; i < 10000; ++i)
+            lines += "xavas\n";
+        std::size_t written = 0;
+        while (written < (64U << 20) && ::write(toProgram[1], lines.data(), lines.size()) > 0)
+            written += lines.size();
+        ::close(toProgram[1]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_LT(written, 64U << 20) << "still reading after the output failed, " << testing::PrintToString(arguments);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << testing::PrintToString(arguments);
+    }
+    std::signal(SIGPIPE, previous);
+    ::close(full);
+    ::close(quiet);
 }
 
 // Every spelling of the list and near misses of each.
