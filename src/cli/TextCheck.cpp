@@ -334,8 +334,6 @@ bool TextChecker::checkPart(std::span<char> part, std::size_t column)
     if (!word.read(std::string_view(part.data(), part.size())))
         return false;
     const std::string_view listForm = word.listForm();
-    if (!MayStartWithASpelling(listForm))
-        return false;
     std::string_view wrongStem;
     const WordListRow *wrongRow = nullptr;
     bool held = false;

@@ -221,18 +221,6 @@ TEST(SpellingIndex, AnswersAsLookUpWordForEverySpellingAndNearMiss)
     EXPECT_GT(found, 2012U); // every spelling, and the other letters' spellings of the same rows
 }
 
-// The check's quick refusal never refuses a spelling, bare or with endings.
-TEST(SpellingIndex, MayStartWithEverySpelling)
-{
-    for (const WordListRow &row : WordList) {
-        for (std::string_view spelling : row.AcceptedSpellings) {
-            ASSERT_TRUE(MayStartWithASpelling(spelling)) << spelling;
-            ASSERT_TRUE(MayStartWithASpelling(std::string(spelling) + "larimizdan")) << spelling;
-        }
-    }
-    EXPECT_FALSE(MayStartWithASpelling("qqq"));
-}
-
 TEST(WritersAnswer, AnswersEverySpellingInEveryCaseAndSign)
 {
     const auto capitalised = [](std::string text, bool all) {
