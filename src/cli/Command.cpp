@@ -2,7 +2,6 @@
 
 #include "LookUpWord.h"
 #include "ReplaceFile.h"
-#include "SpellingIndex.h"
 #include "TextCheck.h"
 #include "WritersWord.h"
 
@@ -15,7 +14,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 #ifndef LUMVARDA_VERSION
@@ -163,26 +161,6 @@ int runWords(std::span<const std::string_view> words, bool exact, const CommandS
 
 // --- Texts ---
 
-// Where to cut a line longer than the buffer: after its last blank or
-// punctuation mark, so that no word is cut; failing that, before the last
-// character, never inside one.
-std::size_t cutInsideALine(std::span<const char> line)
-{
-    const auto endsAWord = [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool letter = ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z');
-        return byte < 0x80 && !letter && c != '\'' && c != '`' && c != '-';
-    };
-    for (std::size_t cut = line.size(); cut > 0; --cut) {
-        if (endsAWord(line[cut - 1]))
-            return cut;
-    }
-    std::size_t cut = line.size() - 1;
-    while (cut > line.size() - 4 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
-        --cut;
-    return cut;
-}
-
 // Reads `fd` to its end in pieces that end at a line end (or, for a line
 // longer than the buffer, inside it) and hands each to `piece`. Reading
 // stops early, and successfully, when `goOn` returns false.
@@ -208,7 +186,7 @@ bool forEachPiece(int fd, PieceFunction piece, GoOn goOn)
         if (cut == 0) {
             if (filled < Size)
                 continue;
-            cut = cutInsideALine(std::span<const char>(buffer.data(), filled));
+            cut = SafeCutPoint(std::span<const char>(buffer.data(), filled));
             insideALine = true;
         }
         piece(std::span<char>(buffer.data(), cut), insideALine);
@@ -415,15 +393,6 @@ int usageError(const CommandStreams &streams, std::string_view problem)
 }
 
 } // namespace
-
-std::string WritersAnswer(std::string_view written)
-{
-    WritersWord word;
-    if (!word.read(written))
-        return {};
-    const WordListRow *row = FindSpelling(word.listForm());
-    return row == nullptr ? std::string() : word.asWritten(row->ResultText);
-}
 
 int RunLookupCommand(std::span<const std::string_view> arguments, const CommandStreams &streams)
 {

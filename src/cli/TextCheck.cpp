@@ -105,10 +105,6 @@ bool isWordCharacter(Kind kind)
     return kind == Kind::Letter || kind == Kind::Foreign || kind == Kind::Invalid;
 }
 
-bool isAsciiLetter(char c)
-{
-    return static_cast<unsigned char>((c | 0x20) - 'a') < 26;
-}
 bool isDecisiveLetter(char c)
 {
     return (c | 0x20) == 'h' || (c | 0x20) == 'x';
@@ -200,6 +196,20 @@ bool isNoteRow(const WordListRow &row)
 
 } // namespace
 
+std::size_t SafeCutPoint(std::span<const char> text)
+{
+    for (std::size_t cut = text.size(); cut > 0; --cut) {
+        const auto byte = static_cast<unsigned char>(text[cut - 1]);
+        if (byte < 0x80 && !isWordCharacter(AsciiKinds[byte]) && AsciiKinds[byte] != Kind::Apostrophe
+            && AsciiKinds[byte] != Kind::Hyphen)
+            return cut;
+    }
+    std::size_t cut = text.size() - 1;
+    while (cut > 0 && cut + 4 > text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return cut;
+}
+
 const std::span<const SuffixGroup> SuffixGroups{Groups};
 const std::span<const std::string_view> WordsOfTheirOwn{OwnWords};
 
@@ -247,7 +257,7 @@ bool TextChecker::check(std::span<char> piece, bool endsInsideALine)
             at += unit.length;
             ++column_;
             // Most of a text: a run of ASCII letters.
-            for (; at < size && isAsciiLetter(text[at]); ++at, ++column_) {
+            for (; at < size && IsAsciiLetter(text[at]); ++at, ++column_) {
                 last = text[at];
                 decisive = decisive || isDecisiveLetter(last);
             }

@@ -18,6 +18,11 @@ extern const std::span<const SuffixGroup> SuffixGroups;
 // the note rows).
 extern const std::span<const std::string_view> WordsOfTheirOwn;
 
+// Where a piece of text that ends inside a line may be cut so that no word
+// is cut: after its last character that is no part of a word, failing that
+// before its last character, never inside one. `text` is not empty.
+std::size_t SafeCutPoint(std::span<const char> text);
+
 // One word that the list holds with the other letter.
 struct Finding {
     std::size_t line;   // 1-based

@@ -1,11 +1,11 @@
 // lumvarda-lookup's words: the real program for what a user sees (answers,
 // exit statuses, standard input), the index and the writer's forms against
 // LookUpWord over the whole list.
-#include "Command.h"
 #include "LookUpWord.h"
 #include "RunProgram.h"
 #include "SpellingIndex.h"
 #include "WordList.h"
+#include "WritersWord.h"
 
 #include <gtest/gtest.h>
 
