@@ -33,30 +33,8 @@ std::string contentsOf(const std::string &name)
 
 } // namespace
 
-StartedProgram StartProgram(const std::string &program, const std::vector<std::string> &arguments,
-                            const std::string &input, const std::string &directory)
-{
-    // Files rather than pipes: nothing can fill up and block either side.
-    StartedProgram started{-1, temporaryFile(input), temporaryFile({}), temporaryFile({})};
-    std::vector<char *> argv{const_cast<char *>(program.c_str())};
-    for (const std::string &argument : arguments)
-        argv.push_back(const_cast<char *>(argument.c_str()));
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, started.in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, started.out.c_str(), O_WRONLY | O_TRUNC, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, started.err.c_str(), O_WRONLY | O_TRUNC, 0);
-    if (!directory.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-    if (posix_spawn(&started.pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
-        started.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return started;
-}
-
-pid_t SpawnProgram(const std::string &program, const std::vector<std::string> &arguments, int in, int out, int err)
+pid_t SpawnProgram(const std::string &program, const std::vector<std::string> &arguments, int in, int out, int err,
+                   const std::string &directory)
 {
     std::vector<char *> argv{const_cast<char *>(program.c_str())};
     for (const std::string &argument : arguments)
@@ -67,11 +45,29 @@ pid_t SpawnProgram(const std::string &program, const std::vector<std::string> &a
     posix_spawn_file_actions_adddup2(&actions, in, 0);
     posix_spawn_file_actions_adddup2(&actions, out, 1);
     posix_spawn_file_actions_adddup2(&actions, err, 2);
+    if (!directory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
     pid_t pid = -1;
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
         pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
+}
+
+StartedProgram StartProgram(const std::string &program, const std::vector<std::string> &arguments,
+                            const std::string &input, const std::string &directory)
+{
+    // Files rather than pipes: nothing can fill up and block either side.
+    StartedProgram started{-1, temporaryFile(input), temporaryFile({}), temporaryFile({})};
+    const int in = ::open(started.in.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(started.out.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const int err = ::open(started.err.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (in >= 0 && out >= 0 && err >= 0)
+        started.pid = SpawnProgram(program, arguments, in, out, err, directory);
+    for (const int fd : {in, out, err})
+        if (fd >= 0)
+            ::close(fd);
+    return started;
 }
 
 ProgramRun FinishProgram(const StartedProgram &started)

@@ -27,8 +27,10 @@ StartedProgram StartProgram(const std::string &program, const std::vector<std::s
 ProgramRun FinishProgram(const StartedProgram &started);
 
 // Starts `program` with `arguments` on the given standard input, output and
-// error; returns its process id, or -1.
-pid_t SpawnProgram(const std::string &program, const std::vector<std::string> &arguments, int in, int out, int err);
+// error, in `directory` (the current one when empty); returns its process
+// id, or -1.
+pid_t SpawnProgram(const std::string &program, const std::vector<std::string> &arguments, int in, int out, int err,
+                   const std::string &directory = {});
 
 // Starts `program` and waits for it.
 ProgramRun RunProgram(const std::string &program, const std::vector<std::string> &arguments,
