@@ -249,22 +249,6 @@ bool waitForAWriter(int fd)
     return ready > 0;
 }
 
-// Renaming over a file needs only the folder's permission: whether the file
-// itself may be written is asked of what was opened. Root may write any file,
-// but one that grants nobody write is meant to stay as it is.
-bool mayWrite(int fd, const std::string &path, const struct stat &status)
-{
-    const std::string opened = "/proc/self/fd/" + std::to_string(fd);
-    const bool proc = ::access("/proc/self/fd", F_OK) == 0;
-    if (::faccessat(AT_FDCWD, proc ? opened.c_str() : path.c_str(), W_OK, AT_EACCESS) != 0)
-        return false;
-    if ((status.st_mode & 0222) == 0) {
-        errno = EACCES;
-        return false;
-    }
-    return true;
-}
-
 struct CheckOptions {
     bool fix = false;
     bool quiet = false; // standard input is being corrected onto standard output
@@ -315,14 +299,9 @@ int checkInput(std::string_view name, const CheckOptions &options, const Command
             path = real;
             std::free(real);
         }
-        if (options.fix && !mayWrite(fd, path, status)) {
-            complain(streams, name, errorText(errno) + "; --fix rewrites only files that you may write");
-            return StatusTrouble;
-        }
-        if (options.fix && status.st_nlink > 1) {
-            complain(streams, name,
-                     "it has " + std::to_string(status.st_nlink)
-                         + " names; rewriting it would break the others, so it is left as it is");
+        if (const std::string refusal = options.fix ? WhyNotReplace(fd, path, status) : std::string();
+            !refusal.empty()) {
+            complain(streams, name, refusal);
             return StatusTrouble;
         }
         if (S_ISFIFO(status.st_mode) && !waitForAWriter(fd)) {

@@ -143,6 +143,22 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
+std::string WhyNotReplace(int fd, const std::string &path, const struct stat &status)
+{
+    const std::string opened = "/proc/self/fd/" + std::to_string(fd);
+    const bool proc = ::access("/proc/self/fd", F_OK) == 0;
+    if (::faccessat(AT_FDCWD, proc ? opened.c_str() : path.c_str(), W_OK, AT_EACCESS) != 0)
+        return std::string(std::strerror(errno)) + "; --fix rewrites only files that you may write";
+    // Root may write any file, but one that grants nobody write is meant to
+    // stay as it is.
+    if ((status.st_mode & 0222) == 0)
+        return std::string(std::strerror(EACCES)) + "; --fix rewrites only files that you may write";
+    if (status.st_nlink > 1)
+        return "it has " + std::to_string(status.st_nlink)
+               + " names; rewriting it would break the others, so it is left as it is";
+    return {};
+}
+
 std::string ReplaceFile(const std::string &path, const struct stat &original, const std::function<bool(int)> &write)
 {
     const std::size_t slash = path.rfind('/');
