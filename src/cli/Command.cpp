@@ -1,7 +1,7 @@
 #include "Command.h"
 
 #include "LookUpWord.h"
-#include "SpellingIndex.h"
+#include "ReplaceFile.h"
 #include "TextCheck.h"
 #include "WritersWord.h"
 
@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 #ifndef LUMVARDA_VERSION
@@ -97,14 +97,18 @@ ssize_t readSome(int fd, char *buffer, std::size_t size)
 
 // Reads `fd` to its end and hands each line, without its line end, to
 // `line`. Lines longer than any word are cut at the limit and marked so.
-template <typename LineFunction>
-bool forEachLine(int fd, LineFunction line)
+// `beforeReading` is called before each read, which may wait; when it
+// returns false, reading stops.
+template <typename LineFunction, typename BeforeReading>
+bool forEachLine(int fd, LineFunction line, BeforeReading beforeReading)
 {
     constexpr std::size_t Longest = 4096;
     std::string current;
     bool tooLong = false;
     std::vector<char> buffer(1 << 16);
     for (;;) {
+        if (!beforeReading())
+            return true;
         const ssize_t got = readSome(fd, buffer.data(), buffer.size());
         if (got < 0)
             return false;
@@ -143,6 +147,10 @@ int runWords(std::span<const std::string_view> words, bool exact, const CommandS
         } else {
             allFound = answerWord(line, exact, streams.out) && allFound;
         }
+    }, [&] {
+        // The answers so far go out before the next read may wait, so that a
+        // program that talks to this one a word at a time gets each answer.
+        return std::fflush(streams.out) == 0;
     });
     if (!read) {
         complain(streams, "-", std::strerror(errno));
@@ -153,35 +161,18 @@ int runWords(std::span<const std::string_view> words, bool exact, const CommandS
 
 // --- Texts ---
 
-// Where to cut a line longer than the buffer: after its last blank or
-// punctuation mark, so that no word is cut; failing that, before the last
-// character, never inside one.
-std::size_t cutInsideALine(std::span<const char> line)
-{
-    const auto endsAWord = [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool letter = ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z');
-        return byte < 0x80 && !letter && c != '\'' && c != '`' && c != '-';
-    };
-    for (std::size_t cut = line.size(); cut > 0; --cut) {
-        if (endsAWord(line[cut - 1]))
-            return cut;
-    }
-    std::size_t cut = line.size() - 1;
-    while (cut > line.size() - 4 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
-        --cut;
-    return cut;
-}
-
 // Reads `fd` to its end in pieces that end at a line end (or, for a line
-// longer than the buffer, inside it) and hands each to `piece`.
-template <typename PieceFunction>
-bool forEachPiece(int fd, PieceFunction piece)
+// longer than the buffer, inside it) and hands each to `piece`. Reading
+// stops early, and successfully, when `goOn` returns false.
+template <typename PieceFunction, typename GoOn>
+bool forEachPiece(int fd, PieceFunction piece, GoOn goOn)
 {
     constexpr std::size_t Size = 1 << 18;
     std::vector<char> buffer(Size);
     std::size_t filled = 0;
     for (;;) {
+        if (!goOn())
+            return true;
         const ssize_t got = readSome(fd, buffer.data() + filled, Size - filled);
         if (got < 0)
             return false;
@@ -195,7 +186,7 @@ bool forEachPiece(int fd, PieceFunction piece)
         if (cut == 0) {
             if (filled < Size)
                 continue;
-            cut = cutInsideALine(std::span<const char>(buffer.data(), filled));
+            cut = SafeCutPoint(std::span<const char>(buffer.data(), filled));
             insideALine = true;
         }
         piece(std::span<char>(buffer.data(), cut), insideALine);
@@ -240,93 +231,22 @@ private:
     bool quiet_;
 };
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1)
-        : fd_(fd)
-    {}
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    void reset(int fd)
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
-    }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
 std::string errorText(int error)
 {
     return std::strerror(error);
 }
 
-bool writeAll(int fd, std::string_view bytes)
+// A FIFO opened without blocking reads as empty until a writer opens it.
+// Waits, as a blocking open would, until a writer has written or has come
+// and gone (poll reports a hang-up only after a writer has been there).
+bool waitForAWriter(int fd)
 {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// Replaces the file at `path` (no link) in one step: a new file in the same
-// folder, written whole by `write` (which returns false on a failure, with
-// errno set), flushed and given the old one's mode and owner, is renamed over
-// it. `original` is what was read, so that a file that has been replaced or
-// changed meanwhile is not overwritten. Returns an error text, empty on
-// success.
-template <typename WriteFunction>
-std::string replaceFile(const std::string &path, const struct stat &original, WriteFunction write)
-{
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    std::string temporary = folder + "/.lumvarda-lookup-XXXXXX";
-    FileDescriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (out.get() < 0)
-        return "cannot write a new copy in " + folder + ": " + errorText(errno);
-    auto fail = [&](const std::string &what) {
-        const std::string text = what + ": " + errorText(errno);
-        ::unlink(temporary.c_str());
-        return text;
-    };
-    if (!write(out.get()))
-        return fail("cannot write the new copy");
-    // Another owner can be kept by root only; the mode, by anyone.
-    if (::fchown(out.get(), original.st_uid, original.st_gid) != 0 && errno != EPERM)
-        return fail("cannot keep the owner");
-    if (::fchmod(out.get(), original.st_mode & 07777) != 0)
-        return fail("cannot keep the permissions");
-    if (::fsync(out.get()) != 0)
-        return fail("cannot flush the new copy");
-    if (::close(out.release()) != 0)
-        return fail("cannot write the new copy");
-    struct stat now {};
-    if (::lstat(path.c_str(), &now) != 0 || now.st_dev != original.st_dev || now.st_ino != original.st_ino
-        || now.st_size != original.st_size || now.st_mtim.tv_sec != original.st_mtim.tv_sec
-        || now.st_mtim.tv_nsec != original.st_mtim.tv_nsec) {
-        errno = EBUSY;
-        return fail("changed while it was being checked; left as it is");
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
-        return fail("cannot replace it");
-    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.get() >= 0)
-        ::fsync(directory.get());
-    return {};
+    pollfd wanted{fd, POLLIN, 0};
+    int ready = 0;
+    do
+        ready = ::poll(&wanted, 1, -1);
+    while (ready < 0 && errno == EINTR);
+    return ready > 0;
 }
 
 struct CheckOptions {
@@ -348,17 +268,8 @@ int checkInput(std::string_view name, const CheckOptions &options, const Command
     struct stat status {};
     if (!standardInput) {
         path = std::string(name);
-        if (options.fix) {
-            char *real = ::realpath(path.c_str(), nullptr);
-            if (real == nullptr) {
-                complain(streams, name, errorText(errno));
-                return StatusTrouble;
-            }
-            path = real;
-            std::free(real);
-        }
-        // Without blocking, so that a FIFO with no writer is refused or read,
-        // not waited on.
+        // Without blocking, so that --fix can refuse a FIFO without waiting
+        // for its writer.
         opened.reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         fd = opened.get();
         if (fd < 0) {
@@ -377,6 +288,26 @@ int checkInput(std::string_view name, const CheckOptions &options, const Command
             complain(streams, name, "not a regular file; --fix corrects regular files only");
             return StatusTrouble;
         }
+        if (options.fix) {
+            // The new copy goes beside the file itself, after any links; the
+            // replace checks again that the path still names what was read.
+            char *real = ::realpath(path.c_str(), nullptr);
+            if (real == nullptr) {
+                complain(streams, name, errorText(errno));
+                return StatusTrouble;
+            }
+            path = real;
+            std::free(real);
+        }
+        if (const std::string refusal = options.fix ? WhyNotReplace(fd, path, status) : std::string();
+            !refusal.empty()) {
+            complain(streams, name, refusal);
+            return StatusTrouble;
+        }
+        if (S_ISFIFO(status.st_mode) && !waitForAWriter(fd)) {
+            complain(streams, name, errorText(errno));
+            return StatusTrouble;
+        }
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
 
@@ -385,15 +316,18 @@ int checkInput(std::string_view name, const CheckOptions &options, const Command
         changed = checker.check(piece, insideALine) || changed;
         if (options.fix && standardInput)
             std::fwrite(piece.data(), 1, piece.size(), streams.out);
-    });
+    }, [&] { return !std::ferror(streams.out); });
     if (!read) {
         complain(streams, name, errorText(errno));
         return StatusTrouble;
     }
+    if (std::ferror(streams.out))
+        return StatusTrouble; // reported once, at the end
+
     if (options.fix && !standardInput && changed) {
         // Once more from the start, into the new copy: memory stays that of
         // one piece, however large the file.
-        const std::string problem = replaceFile(path, status, [&](int out) {
+        const std::string problem = ReplaceFile(path, status, [&](int out) {
             Reporter silent(streams, shownName, true);
             TextChecker corrector(silent);
             if (::lseek(fd, 0, SEEK_SET) != 0)
@@ -401,8 +335,8 @@ int checkInput(std::string_view name, const CheckOptions &options, const Command
             bool written = true;
             const bool again = forEachPiece(fd, [&](std::span<char> piece, bool insideALine) {
                 corrector.check(piece, insideALine);
-                written = written && writeAll(out, std::string_view(piece.data(), piece.size()));
-            });
+                written = written && WriteAll(out, std::string_view(piece.data(), piece.size()));
+            }, [&] { return written; });
             return again && written;
         });
         if (!problem.empty()) {
@@ -422,8 +356,11 @@ int runCheck(std::span<const std::string_view> files, bool fix, const CommandStr
     options.fix = fix;
     options.quiet = fix && std::ranges::find(files, "-") != files.end();
     int status = StatusFine;
-    for (std::string_view file : files)
+    for (std::string_view file : files) {
         status = std::max(status, checkInput(file, options, streams));
+        if (std::ferror(streams.out))
+            break;
+    }
     return status;
 }
 
@@ -435,15 +372,6 @@ int usageError(const CommandStreams &streams, std::string_view problem)
 }
 
 } // namespace
-
-std::string WritersAnswer(std::string_view written)
-{
-    WritersWord word;
-    if (!word.read(written))
-        return {};
-    const WordListRow *row = FindSpelling(word.listForm());
-    return row == nullptr ? std::string() : word.asWritten(row->ResultText);
-}
 
 int RunLookupCommand(std::span<const std::string_view> arguments, const CommandStreams &streams)
 {

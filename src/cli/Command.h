@@ -19,6 +19,3 @@ struct CommandStreams {
 // file that could not be read or rewritten.
 int RunLookupCommand(std::span<const std::string_view> arguments, const CommandStreams &streams);
 
-// The answer to a word written the writer's way (any case, any apostrophe
-// sign), in that same way; empty when no row accepts it.
-std::string WritersAnswer(std::string_view written);

@@ -1,7 +1,6 @@
 #include "SpellingIndex.h"
 
 #include <array>
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
 
@@ -28,24 +27,12 @@ public:
     {
         // Later rows replace earlier ones, as in LookUpWord's scan.
         for (const WordListRow &row : WordList) {
-            for (std::string_view spelling : row.AcceptedSpellings) {
+            for (std::string_view spelling : row.AcceptedSpellings)
                 slotFor(spelling) = Slot{spelling, &row};
-                if (spelling.size() == 2)
-                    pairs.set(pairOf(spelling));
-                else
-                    triples.set(tripleOf(spelling));
-            }
         }
     }
 
     const WordListRow *find(std::string_view spelling) const { return slotFor(spelling).row; }
-
-    bool mayStartWith(std::string_view text) const
-    {
-        if (text.size() >= 2 && pairs[pairOf(text)])
-            return true;
-        return text.size() >= 3 && triples[tripleOf(text)];
-    }
 
 private:
     template <typename Self>
@@ -59,20 +46,7 @@ private:
     Slot &slotFor(std::string_view spelling) { return slotIn(*this, spelling); }
     const Slot &slotFor(std::string_view spelling) const { return slotIn(*this, spelling); }
 
-    static std::size_t pairOf(std::string_view text)
-    {
-        return static_cast<std::size_t>(static_cast<unsigned char>(text[0])) << 8 | static_cast<unsigned char>(text[1]);
-    }
-    static std::size_t tripleOf(std::string_view text)
-    {
-        return (static_cast<std::size_t>(static_cast<unsigned char>(text[0])) * 961
-                + static_cast<unsigned char>(text[1]) * 31U + static_cast<unsigned char>(text[2]))
-               & 0xFFFF;
-    }
-
     std::array<Slot, SlotCount> slots{};
-    std::bitset<1 << 16> pairs;   // the two-letter spellings
-    std::bitset<1 << 16> triples; // the first three bytes of the longer ones, hashed
 };
 
 const Index &index()
@@ -86,9 +60,4 @@ const Index &index()
 const WordListRow *FindSpelling(std::string_view spelling)
 {
     return index().find(spelling);
-}
-
-bool MayStartWithASpelling(std::string_view text)
-{
-    return index().mayStartWith(text);
 }

@@ -23,6 +23,9 @@ constexpr SuffixGroup Groups[] = {{"plural", Plural}, {"possessive", Possessive}
 // the English "has" and the Thai currency "baht".
 constexpr std::string_view OwnWords[] = {"hol", "hush", "hirs", "has", "baht"};
 
+constexpr char32_t ByteOrderMark = 0xFEFF;
+constexpr std::string_view ByteOrderMarkBytes = "\xEF\xBB\xBF";
+
 // What one character of the text is to the word reader.
 enum class Kind { Letter, Foreign, Invalid, Apostrophe, Hyphen, Newline, Other };
 
@@ -43,11 +46,19 @@ constexpr auto AsciiKinds = [] {
 }();
 
 // Letters of other alphabets and accented Latin letters make a word that the
-// list cannot hold; they must not split it into parts that it might.
+// list cannot hold; they must not split it into parts that it might. Nor
+// must the marks that sit on a letter or that are invisible inside a word:
+// combining marks, the soft hyphen, zero-width spaces and joiners.
 bool isForeignLetter(char32_t c)
 {
     return (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x250 && c <= 0x2AF)
            || (c >= 0x370 && c <= 0x52F) || (c >= 0x1E00 && c <= 0x1FFF);
+}
+bool isMarkInsideAWord(char32_t c)
+{
+    return c == 0xAD || (c >= 0x300 && c <= 0x36F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF)
+           || (c >= 0x200B && c <= 0x200D) || c == 0x2060 || (c >= 0x20D0 && c <= 0x20FF)
+           || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xFE20 && c <= 0xFE2F) || c == ByteOrderMark;
 }
 
 Unit nonAsciiUnitAt(const char *text, std::size_t size);
@@ -86,7 +97,7 @@ Unit nonAsciiUnitAt(const char *text, std::size_t size)
         return {Kind::Invalid, 1};
     if (ApostropheSignLength(std::string_view(text, length)) != 0)
         return {Kind::Apostrophe, length};
-    return {isForeignLetter(c) ? Kind::Foreign : Kind::Other, length};
+    return {isForeignLetter(c) || isMarkInsideAWord(c) ? Kind::Foreign : Kind::Other, length};
 }
 
 bool isWordCharacter(Kind kind)
@@ -94,10 +105,6 @@ bool isWordCharacter(Kind kind)
     return kind == Kind::Letter || kind == Kind::Foreign || kind == Kind::Invalid;
 }
 
-bool isAsciiLetter(char c)
-{
-    return static_cast<unsigned char>((c | 0x20) - 'a') < 26;
-}
 bool isDecisiveLetter(char c)
 {
     return (c | 0x20) == 'h' || (c | 0x20) == 'x';
@@ -189,6 +196,20 @@ bool isNoteRow(const WordListRow &row)
 
 } // namespace
 
+std::size_t SafeCutPoint(std::span<const char> text)
+{
+    for (std::size_t cut = text.size(); cut > 0; --cut) {
+        const auto byte = static_cast<unsigned char>(text[cut - 1]);
+        if (byte < 0x80 && !isWordCharacter(AsciiKinds[byte]) && AsciiKinds[byte] != Kind::Apostrophe
+            && AsciiKinds[byte] != Kind::Hyphen)
+            return cut;
+    }
+    std::size_t cut = text.size() - 1;
+    while (cut > 0 && cut + 4 > text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return cut;
+}
+
 const std::span<const SuffixGroup> SuffixGroups{Groups};
 const std::span<const std::string_view> WordsOfTheirOwn{OwnWords};
 
@@ -198,6 +219,10 @@ bool TextChecker::check(std::span<char> piece, bool endsInsideALine)
     const char *text = piece.data();
     const std::size_t size = piece.size();
     std::size_t at = 0;
+    // A byte order mark that starts the text is no character of it (editors
+    // hide it), unlike one inside it.
+    if (line_ == 1 && column_ == 1 && std::string_view(text, size).starts_with(ByteOrderMarkBytes))
+        at = ByteOrderMarkBytes.size();
     bool leaveAlone = std::exchange(cutInsideWord_, false);
     while (at < size) {
         Unit unit = unitAt(text + at, size - at);
@@ -232,7 +257,7 @@ bool TextChecker::check(std::span<char> piece, bool endsInsideALine)
             at += unit.length;
             ++column_;
             // Most of a text: a run of ASCII letters.
-            for (; at < size && isAsciiLetter(text[at]); ++at, ++column_) {
+            for (; at < size && IsAsciiLetter(text[at]); ++at, ++column_) {
                 last = text[at];
                 decisive = decisive || isDecisiveLetter(last);
             }
@@ -319,8 +344,6 @@ bool TextChecker::checkPart(std::span<char> part, std::size_t column)
     if (!word.read(std::string_view(part.data(), part.size())))
         return false;
     const std::string_view listForm = word.listForm();
-    if (!MayStartWithASpelling(listForm))
-        return false;
     std::string_view wrongStem;
     const WordListRow *wrongRow = nullptr;
     bool held = false;

@@ -18,6 +18,11 @@ extern const std::span<const SuffixGroup> SuffixGroups;
 // the note rows).
 extern const std::span<const std::string_view> WordsOfTheirOwn;
 
+// Where a piece of text that ends inside a line may be cut so that no word
+// is cut: after its last character that is no part of a word, failing that
+// before its last character, never inside one. `text` is not empty.
+std::size_t SafeCutPoint(std::span<const char> text);
+
 // One word that the list holds with the other letter.
 struct Finding {
     std::size_t line;   // 1-based
@@ -39,7 +44,8 @@ protected:
 // Checks a text piece by piece and corrects each finding in place.
 // Words are runs of Latin letters with the apostrophe signs and hyphens that
 // stand between letters (and an apostrophe sign after a final "o" or "g").
-// A word that touches a non-ASCII letter or a byte that is not UTF-8 is no
+// A word that touches a non-ASCII letter, a combining mark, an invisible sign
+// (soft hyphen, zero-width space, joiner) or a byte that is not UTF-8 is no
 // word of the list and is left alone.
 class TextChecker {
 public:

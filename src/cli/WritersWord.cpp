@@ -1,11 +1,9 @@
 #include "WritersWord.h"
 
+#include "SpellingIndex.h"
+
 namespace {
 
-bool isAsciiLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 bool isUpper(char c)
 {
     return c >= 'A' && c <= 'Z';
@@ -46,7 +44,7 @@ bool WritersWord::read(std::string_view written)
             return false;
         starts_[size_] = static_cast<std::uint16_t>(at);
         const char c = written[at];
-        if (isAsciiLetter(c) || c == '-') {
+        if (IsAsciiLetter(c) || c == '-') {
             list_[size_++] = lower(c);
             ++at;
         } else if (const std::size_t sign = ApostropheSignLength(written.substr(at))) {
@@ -74,4 +72,13 @@ std::string WritersWord::asWritten(std::string_view listText) const
     if (listText.size() > size_)
         text += listText.substr(size_);
     return text;
+}
+
+std::string WritersAnswer(std::string_view written)
+{
+    WritersWord word;
+    if (!word.read(written))
+        return {};
+    const WordListRow *row = FindSpelling(word.listForm());
+    return row == nullptr ? std::string() : word.asWritten(row->ResultText);
 }

@@ -5,6 +5,11 @@
 #include <string>
 #include <string_view>
 
+inline bool IsAsciiLetter(char c)
+{
+    return static_cast<unsigned char>((c | 0x20) - 'a') < 26;
+}
+
 // Byte length of the apostrophe sign that starts `text`, or 0. Uzbek writers
 // type any of ' ‘ ’ ʻ ʼ and the backquote for the list's backquote.
 std::size_t ApostropheSignLength(std::string_view text);
@@ -34,3 +39,7 @@ private:
     std::uint16_t starts_[MaxLength + 1] = {}; // byte offset in written_ of each character, and the end
     std::size_t size_ = 0;
 };
+
+// The answer to a word written the writer's way (any case, any apostrophe
+// sign), in that same way; empty when no row accepts it.
+std::string WritersAnswer(std::string_view written);

@@ -7,12 +7,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <string>
+#include <sched.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -92,6 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"notWordsOfTheList", "xavasxon caf\u00E9xavas x\u0430vas xavas2xavas 5xavas\n",
                              "1:26: xavas ==> havas\n1:32: xavas ==> havas\n1:39: xavas ==> havas\n",
                              "xavasxon caf\u00E9xavas x\u0430vas havas2havas 5havas\n"},
+                    TextCase{"invisibleCharactersJoinAWord",
+                             "xa\u00ADbar xal\u00ADqaro xa\u00ADvas xa\u0301vas xa\u1DC4vas xa\u20D7vas xa\uFE20vas "
+                             "xa\uFE0Fvas xa\u200Bvas xa\u200Cvas xa\u200Dvas xa\u2060vas xa\uFEFFvas xavas\n",
+                             "1:94: xavas ==> havas\n",
+                             "xa\u00ADbar xal\u00ADqaro xa\u00ADvas xa\u0301vas xa\u1DC4vas xa\u20D7vas xa\uFE20vas "
+                             "xa\uFE0Fvas xa\u200Bvas xa\u200Cvas xa\u200Dvas xa\u2060vas xa\uFEFFvas havas\n"},
+                    TextCase{"byteOrderMarkStartsTheText", "\uFEFFxavas\n", "1:1: xavas ==> havas\n", "\uFEFFhavas\n"},
                     TextCase{"invalidUtf8PassedThrough",
                              "\xffxavas xavas\n\xc3\x28 ok \xed\xa0\x80\n\xe2\x80\n",
                              "1:8: xavas ==> havas\n",
@@ -254,6 +266,134 @@ TEST_F(Files, FixOnStandardInputIsAFilter)
     EXPECT_EQ(r.status, 1);
 }
 
+// As cat does: a FIFO that has no writer yet is waited on, not read as empty.
+TEST_F(Files, CheckWaitsForAFifosWriter)
+{
+    const fs::path fifo = directory / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const StartedProgram started = StartProgram(Program, {"--check", "fifo"}, {}, directory.string());
+    ASSERT_GT(started.pid, 0);
+    // The write end opens once the program holds the read end.
+    int writer = -1;
+    siginfo_t ended{};
+    while ((writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO) {
+        ended.si_pid = 0;
+        if (::waitid(P_PID, static_cast<id_t>(started.pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0
+            || ended.si_pid != 0)
+            break;
+        ::sched_yield();
+    }
+    if (writer >= 0) {
+        const auto previous = std::signal(SIGPIPE, SIG_IGN);
+        EXPECT_EQ(::write(writer, "xavas\n", 6), 6);
+        std::signal(SIGPIPE, previous);
+        ::close(writer);
+    }
+    const ProgramRun r = FinishProgram(started);
+    EXPECT_EQ(r.out, "fifo:1:1: xavas ==> havas\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+// A text large enough that --fix is still writing its new copy when the
+// test, woken by the copy's creation, acts.
+std::string largeTextToFix()
+{
+    std::string text = "xavas\n";
+    while (text.size() < (16U << 20))
+        text += "Salom, dunyo! Bugun havo yaxshi.\n";
+    return text;
+}
+
+// Starts `--check --fix big.txt` in `directory` and returns once the program
+// has made its new copy there.
+StartedProgram startFixAndWaitForItsCopy(const fs::path &directory)
+{
+    const int events = ::inotify_init1(IN_CLOEXEC);
+    EXPECT_GE(events, 0);
+    EXPECT_GE(::inotify_add_watch(events, directory.c_str(), IN_CREATE), 0);
+    const StartedProgram started = StartProgram(Program, {"--check", "--fix", "big.txt"}, {}, directory.string());
+    bool copyMade = started.pid <= 0;
+    alignas(inotify_event) char buffer[4096];
+    while (!copyMade) {
+        const ssize_t got = ::read(events, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        for (ssize_t at = 0; at < got;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+            copyMade = copyMade || std::string_view(event->name).starts_with(".lumvarda-lookup-");
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(events);
+    return started;
+}
+
+// Stopped while the new copy is being written, --fix leaves the file as it
+// was and no copy behind; the signal still ends it.
+TEST_F(Files, FixInterruptedLeavesNoCopyBehind)
+{
+    const std::string text = largeTextToFix();
+    const std::string file = write("big.txt", text);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        const StartedProgram started = startFixAndWaitForItsCopy(directory);
+        ASSERT_GT(started.pid, 0);
+        ::kill(started.pid, signal);
+        const ProgramRun r = FinishProgram(started);
+        EXPECT_EQ(r.signal, signal) << "not ended by the signal";
+        EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 1)
+            << "a copy left behind after signal " << signal;
+        EXPECT_TRUE(read(file) == text);
+        for (const auto &entry : fs::directory_iterator(directory))
+            if (entry.path() != file)
+                fs::remove(entry.path());
+    }
+}
+
+// A file that another program writes to while --fix works on it is left
+// with the other program's text.
+TEST_F(Files, FixLeavesAFileChangedMeanwhile)
+{
+    const std::string file = write("big.txt", largeTextToFix());
+    const StartedProgram started = startFixAndWaitForItsCopy(directory);
+    ASSERT_GT(started.pid, 0);
+    std::ofstream(file, std::ios::binary | std::ios::app) << "xabar\n";
+    const ProgramRun r = FinishProgram(started);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.ends_with("big.txt: changed while it was being checked; left as it is\n")) << r.err;
+    EXPECT_TRUE(read(file) == largeTextToFix() + "xabar\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 1) << "a copy left behind";
+}
+
+// Files that --fix must leave as they are, whatever the folder allows.
+TEST_F(Files, FixRefusesFilesItMustNotRewrite)
+{
+    struct Case {
+        const char *name;
+        fs::perms mode;
+        const char *otherName; // another hard link to the file, if any
+        const char *error;
+    };
+    for (const Case &c : {Case{"readOnly.txt", fs::perms(0444), nullptr, "readOnly.txt: Permission denied"},
+                          Case{"noOnesWrite.txt", fs::perms(0), nullptr, "noOnesWrite.txt: Permission denied"},
+                          Case{"linked.txt", fs::perms(0644), "otherName.txt",
+                               "linked.txt: it has 2 names; rewriting it would break the others"}}) {
+        const std::string file = write(c.name, Wrong);
+        if (c.otherName != nullptr)
+            fs::create_hard_link(file, directory / c.otherName);
+        fs::permissions(file, c.mode);
+        struct stat before {};
+        ::stat(file.c_str(), &before);
+        const ProgramRun r = run({"--check", "--fix", c.name});
+        EXPECT_EQ(r.status, 2) << c.name;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+        fs::permissions(file, fs::perms(0600));
+        EXPECT_EQ(read(file), Wrong) << c.name;
+        struct stat after {};
+        ::stat(file.c_str(), &after);
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+    }
+}
+
 TEST_F(Files, FixRefusesAnythingButARegularFile)
 {
     ASSERT_EQ(::mkfifo((directory / "fifo").c_str(), 0600), 0);
@@ -264,6 +404,15 @@ TEST_F(Files, FixRefusesAnythingButARegularFile)
         EXPECT_NE(r.err.find(name), std::string::npos) << r.err;
     }
     EXPECT_EQ(run({"--check", "folder"}).status, 2);
+
+    // A pipe, as the shell's <(...) names it: no path of a file behind it.
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0); // inherited by the program
+    const ProgramRun r = run({"--check", "--fix", "/dev/fd/" + std::to_string(pipeEnds[0])});
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("not a regular file; --fix corrects regular files only"), std::string::npos) << r.err;
 }
 
 } // namespace

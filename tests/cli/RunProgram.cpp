@@ -33,36 +33,62 @@ std::string contentsOf(const std::string &name)
 
 } // namespace
 
-ProgramRun RunProgram(const std::string &program, const std::vector<std::string> &arguments, const std::string &input,
-                      const std::string &directory)
+pid_t SpawnProgram(const std::string &program, const std::vector<std::string> &arguments, int in, int out, int err,
+                   const std::string &directory)
 {
-    // Files rather than pipes: nothing can fill up and block either side.
-    const std::string in = temporaryFile(input);
-    const std::string out = temporaryFile({});
-    const std::string err = temporaryFile({});
     std::vector<char *> argv{const_cast<char *>(program.c_str())};
     for (const std::string &argument : arguments)
         argv.push_back(const_cast<char *>(argument.c_str()));
     argv.push_back(nullptr);
-
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_TRUNC, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_TRUNC, 0);
+    posix_spawn_file_actions_adddup2(&actions, in, 0);
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+    posix_spawn_file_actions_adddup2(&actions, err, 2);
     if (!directory.empty())
         posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-    ProgramRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-            run.status = WEXITSTATUS(status);
-    }
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        pid = -1;
     posix_spawn_file_actions_destroy(&actions);
-    run.out = contentsOf(out);
-    run.err = contentsOf(err);
-    for (const std::string &name : {in, out, err})
-        std::remove(name.c_str());
+    return pid;
+}
+
+StartedProgram StartProgram(const std::string &program, const std::vector<std::string> &arguments,
+                            const std::string &input, const std::string &directory)
+{
+    // Files rather than pipes: nothing can fill up and block either side.
+    StartedProgram started{-1, temporaryFile(input), temporaryFile({}), temporaryFile({})};
+    const int in = ::open(started.in.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(started.out.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const int err = ::open(started.err.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (in >= 0 && out >= 0 && err >= 0)
+        started.pid = SpawnProgram(program, arguments, in, out, err, directory);
+    for (const int fd : {in, out, err})
+        if (fd >= 0)
+            ::close(fd);
+    return started;
+}
+
+ProgramRun FinishProgram(const StartedProgram &started)
+{
+    ProgramRun run;
+    int status = 0;
+    if (started.pid > 0 && ::waitpid(started.pid, &status, 0) == started.pid) {
+        if (WIFEXITED(status))
+            run.status = WEXITSTATUS(status);
+        else if (WIFSIGNALED(status))
+            run.signal = WTERMSIG(status);
+    }
+    run.out = contentsOf(started.out);
+    run.err = contentsOf(started.err);
+    for (const std::string *name : {&started.in, &started.out, &started.err})
+        std::remove(name->c_str());
     return run;
+}
+
+ProgramRun RunProgram(const std::string &program, const std::vector<std::string> &arguments, const std::string &input,
+                      const std::string &directory)
+{
+    return FinishProgram(StartProgram(program, arguments, input, directory));
 }

@@ -1,15 +1,25 @@
 // lumvarda-lookup's words: the real program for what a user sees (answers,
 // exit statuses, standard input), the index and the writer's forms against
 // LookUpWord over the whole list.
-#include "Command.h"
 #include "LookUpWord.h"
 #include "RunProgram.h"
 #include "SpellingIndex.h"
 #include "WordList.h"
+#include "WritersWord.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <sched.h>
 #include <string>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -90,6 +100,85 @@ TEST(Words, HelpNamesEveryOption)
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 
+// Whether `pid` is asleep in a read of its standard input.
+bool waitsOnStandardInput(pid_t pid)
+{
+    std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+    std::string number, fd;
+    return syscall >> number >> fd && number == "0" && fd == "0x0";
+}
+
+// A co-process: each answer is there to be read while the program waits for
+// the next word, not when its standard input ends.
+TEST(Words, AnswersEachLineBeforeWaitingForTheNext)
+{
+    int toProgram[2], fromProgram[2];
+    ASSERT_EQ(::pipe2(toProgram, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(fromProgram, O_CLOEXEC), 0);
+    const pid_t pid = SpawnProgram(Program, {}, toProgram[0], fromProgram[1], 2);
+    ASSERT_GT(pid, 0);
+    ::close(toProgram[0]);
+    ::close(fromProgram[1]);
+
+    for (const auto &[word, answer] : {std::pair{"xavas\n", "havas\n"}, std::pair{"Xo'l\n", "Ho'l\n"}}) {
+        if (::write(toProgram[1], word, std::strlen(word)) != static_cast<ssize_t>(std::strlen(word))) {
+            ADD_FAILURE() << "cannot write " << word;
+            break;
+        }
+        // Until the program has taken the word and gone back to reading.
+        int unread = 1;
+        while ((::ioctl(toProgram[1], FIONREAD, &unread) == 0 && unread > 0) || !waitsOnStandardInput(pid))
+            ::sched_yield();
+        pollfd answered{fromProgram[0], POLLIN, 0};
+        if (::poll(&answered, 1, 0) != 1) {
+            ADD_FAILURE() << "no answer to " << word << " while the program waits for the next";
+            break;
+        }
+        char got[64] = {};
+        EXPECT_EQ(::read(fromProgram[0], got, sizeof got - 1), static_cast<ssize_t>(std::strlen(answer)));
+        EXPECT_STREQ(got, answer);
+    }
+    // Ends the program, whatever happened above.
+    ::close(toProgram[1]);
+    ::close(fromProgram[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+}
+
+// An output that cannot be written ends the reading at once: an endless
+// input into a full disk must not go on for ever.
+TEST(Words, AWriteErrorEndsTheReading)
+{
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    for (const std::vector<std::string> &arguments :
+         {std::vector<std::string>{}, {"--exact"}, {"--check"}, {"--check", "--fix"}}) {
+        int toProgram[2];
+        ASSERT_EQ(::pipe2(toProgram, O_CLOEXEC), 0);
+        const pid_t pid = SpawnProgram(Program, arguments, toProgram[0], full, quiet);
+        ASSERT_GT(pid, 0);
+        ::close(toProgram[0]);
+        // Far more than the program's output buffers: it must stop taking it.
+        std::string lines;
+        for (int i = 0; i < 10000; ++i)
+            lines += "xavas\n";
+        std::size_t written = 0;
+        while (written < (64U << 20) && ::write(toProgram[1], lines.data(), lines.size()) > 0)
+            written += lines.size();
+        ::close(toProgram[1]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_LT(written, 64U << 20) << "still reading after the output failed, " << testing::PrintToString(arguments);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << testing::PrintToString(arguments);
+    }
+    std::signal(SIGPIPE, previous);
+    ::close(full);
+    ::close(quiet);
+}
+
 // Every spelling of the list and near misses of each.
 std::vector<std::string> spellingsAndNearMisses()
 {
@@ -130,18 +219,6 @@ TEST(SpellingIndex, AnswersAsLookUpWordForEverySpellingAndNearMiss)
         found += row != nullptr;
     }
     EXPECT_GT(found, 2012U); // every spelling, and the other letters' spellings of the same rows
-}
-
-// The check's quick refusal never refuses a spelling, bare or with endings.
-TEST(SpellingIndex, MayStartWithEverySpelling)
-{
-    for (const WordListRow &row : WordList) {
-        for (std::string_view spelling : row.AcceptedSpellings) {
-            ASSERT_TRUE(MayStartWithASpelling(spelling)) << spelling;
-            ASSERT_TRUE(MayStartWithASpelling(std::string(spelling) + "larimizdan")) << spelling;
-        }
-    }
-    EXPECT_FALSE(MayStartWithASpelling("qqq"));
 }
 
 TEST(WritersAnswer, AnswersEverySpellingInEveryCaseAndSign)

@@ -3,8 +3,8 @@
 // nothing to report, and a text cut inside a line (as a long line is read)
 // is fixed no differently except at the word across the cut. Also the
 // words mode's reading of the same bytes as one word.
-#include "Command.h"
 #include "TextCheck.h"
+#include "WritersWord.h"
 
 #include <cstddef>
 #include <cstdint>
