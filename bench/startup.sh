@@ -23,16 +23,8 @@ cmake --build --preset default --target lumvarda minimal_window minimal_text_win
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
 a11y=$!
-read_end=$(mktemp -u)
-mkfifo "$read_end"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$read_end" 2>/dev/null &
-xvfb=$!
-display=:$(head -n 1 "$read_end")
-rm -f "$read_end"
-DISPLAY=$display openbox >/dev/null 2>&1 &
-wm=$!
-trap 'kill $wm $xvfb $a11y 2>/dev/null || true' EXIT
-until DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.1; done
+source bench/x-session.sh
+start_x_session $a11y
 until dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; do
     sleep 0.1
 done

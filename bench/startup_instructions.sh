@@ -18,16 +18,8 @@ rm -rf "$output"
 mkdir -p "$output"
 output=$(realpath "$output")
 
-read_end=$(mktemp -u)
-mkfifo "$read_end"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$read_end" 2>/dev/null &
-xvfb=$!
-display=:$(head -n 1 "$read_end")
-rm -f "$read_end"
-DISPLAY=$display openbox >/dev/null 2>&1 &
-wm=$!
-trap 'kill $wm $xvfb 2>/dev/null || true' EXIT
-until DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.1; done
+source bench/x-session.sh
+start_x_session
 
 cd build/default/bin   # the chime is beside the program, as after tools/start.sh
 DISPLAY=$display SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=unix:path=/dev/null \
