@@ -221,7 +221,8 @@ bool TextChecker::check(std::span<char> piece, bool endsInsideALine)
     std::size_t at = 0;
     // A byte order mark that starts the text is no character of it (editors
     // hide it), unlike one inside it.
-    if (line_ == 1 && column_ == 1 && std::string_view(text, size).starts_with(ByteOrderMarkBytes))
+    if (size > 0 && std::exchange(atTextStart_, false)
+        && std::string_view(text, size).starts_with(ByteOrderMarkBytes))
         at = ByteOrderMarkBytes.size();
     bool leaveAlone = std::exchange(cutInsideWord_, false);
     while (at < size) {

@@ -67,6 +67,7 @@ private:
     std::size_t line_ = 1;
     std::size_t column_ = 1;
     std::size_t lineWarned_ = 0; // the last line reported as not UTF-8
+    bool atTextStart_ = true;
     bool cutInsideWord_ = false;
     bool corrected_ = false;
 };

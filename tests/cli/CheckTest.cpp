@@ -129,6 +129,19 @@ TEST(Check, ALineInPiecesLeavesTheCutWordAlone)
     }
 }
 
+// Only the text's own start may hold the byte order mark that is no character
+// of it: one at the start of a later piece is inside the text, and joins the
+// word that follows it.
+TEST(Check, AByteOrderMarkAfterACutIsPartOfTheText)
+{
+    Recorder recorder;
+    TextChecker checker(recorder);
+    std::string one = "\uFEFF", two = "\uFEFFxavas xavas\n";
+    checker.check(one, true);
+    checker.check(two);
+    EXPECT_EQ(recorder.findings, "1:8: xavas ==> havas\n");
+}
+
 // The manual page's table of endings is the code's.
 TEST(Check, ManualPageListsTheSuffixTable)
 {
