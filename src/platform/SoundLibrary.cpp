@@ -35,18 +35,8 @@ SoundLibrary LoadSoundLibrary()
     void *sdl = openLibrary(SdlName);
 
     SoundLibrary library;
-    lookUp(sdl, "SDL_InitSubSystem", library.InitSubSystem);
-    lookUp(sdl, "SDL_QuitSubSystem", library.QuitSubSystem);
-    lookUp(sdl, "SDL_GetError", library.GetError);
-    lookUp(sdl, "SDL_SetHint", library.SetHint);
-    lookUp(sdl, "SDL_OpenAudioDevice", library.OpenAudioDevice);
-    lookUp(sdl, "SDL_CloseAudioDevice", library.CloseAudioDevice);
-    lookUp(sdl, "SDL_PauseAudioDevice", library.PauseAudioDevice);
-    lookUp(sdl, "SDL_GetAudioDeviceStatus", library.GetAudioDeviceStatus);
-    lookUp(sdl, "SDL_NewAudioStream", library.NewAudioStream);
-    lookUp(sdl, "SDL_AudioStreamPut", library.AudioStreamPut);
-    lookUp(sdl, "SDL_AudioStreamGet", library.AudioStreamGet);
-    lookUp(sdl, "SDL_AudioStreamFlush", library.AudioStreamFlush);
-    lookUp(sdl, "SDL_FreeAudioStream", library.FreeAudioStream);
+#define LUMVARDA_LOOK_UP(name) lookUp(sdl, "SDL_" #name, library.name);
+    LUMVARDA_SOUND_FUNCTIONS(LUMVARDA_LOOK_UP)
+#undef LUMVARDA_LOOK_UP
     return library;
 }

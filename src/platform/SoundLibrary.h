@@ -8,20 +8,17 @@
 // opened rather than when the program starts: SDL2 brings in some thirty
 // further libraries that the first frame does not need. Every one of them is
 // a function in every SDL2 from 2.0.7 on, not a macro.
+// Each function once: the struct's members and their look-up both come from this list.
+#define LUMVARDA_SOUND_FUNCTIONS(Function)                                                                          \
+    Function(InitSubSystem) Function(QuitSubSystem) Function(GetError) Function(SetHint)                          \
+    Function(OpenAudioDevice) Function(CloseAudioDevice) Function(PauseAudioDevice)                               \
+    Function(GetAudioDeviceStatus) Function(NewAudioStream) Function(AudioStreamPut) Function(AudioStreamGet)     \
+    Function(AudioStreamFlush) Function(FreeAudioStream)
+
 struct SoundLibrary {
-    decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
-    decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
-    decltype(&SDL_GetError) GetError = nullptr;
-    decltype(&SDL_SetHint) SetHint = nullptr;
-    decltype(&SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
-    decltype(&SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
-    decltype(&SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
-    decltype(&SDL_GetAudioDeviceStatus) GetAudioDeviceStatus = nullptr;
-    decltype(&SDL_NewAudioStream) NewAudioStream = nullptr;
-    decltype(&SDL_AudioStreamPut) AudioStreamPut = nullptr;
-    decltype(&SDL_AudioStreamGet) AudioStreamGet = nullptr;
-    decltype(&SDL_AudioStreamFlush) AudioStreamFlush = nullptr;
-    decltype(&SDL_FreeAudioStream) FreeAudioStream = nullptr;
+#define LUMVARDA_SOUND_MEMBER(name) decltype(&SDL_##name) name = nullptr;
+    LUMVARDA_SOUND_FUNCTIONS(LUMVARDA_SOUND_MEMBER)
+#undef LUMVARDA_SOUND_MEMBER
 };
 
 class SoundLibraryError : public std::runtime_error {
