@@ -142,6 +142,8 @@ const TypingCase TypingCases[] = {
     {"undoneWordThenNextWord", "hato \bxavas ", "hato havas "},
     {"backspaceAfterAnUndoneEnd", "hato \b\b\b", "hat"},
     {"backspaceLaterDoesNotUndo", "hato x\b\b", "xato"},
+    {"backspaceAfterARightWord", "xato \b", "xato"},
+    {"backspaceAfterAnUncorrectedEnd", "hato xavas, va \b", "xato havas, va"},
     {"noUndoAfterReturn", "hato\n\b", "xato"},
     {"shiftDoesNotFlush", "hato\x01!", "xato!"},
     {"shiftInsideAWord", "\x01hato ", "xato "},

@@ -92,6 +92,19 @@ class Session:
             else:
                 self.xdotool('type', '--delay', '30', part)
 
+    def engine_memory(self):
+        """The resident memory of the engine that ibus-daemon started, in KiB."""
+        daemon = self.processes[0].pid
+        for entry in os.listdir('/proc'):
+            try:
+                with open('/proc/%s/status' % entry, encoding='utf-8') as status:
+                    fields = dict(line.split(':', 1) for line in status)
+            except (OSError, ValueError):
+                continue
+            if fields.get('Name', '').strip() == 'lumvarda-ibus' and int(fields['PPid']) == daemon:
+                return int(fields['VmRSS'].split()[0])
+        raise AssertionError('no engine runs')
+
     def close(self):
         for process in reversed(self.processes):
             process.terminate()
@@ -159,6 +172,25 @@ class Typing(unittest.TestCase):
 
     def test_gtk3(self):
         self.typeCases('gtk3', [sys.executable, os.path.join(HERE, 'gtk_client.py'), '3', 'lumvarda-gtk3', 'FILE'])
+
+    def test_gtk3_memory_stays_flat(self):
+        # Lines of prose with words to correct; Return empties the entry, so the client's text stays short.
+        line = 'Hato, xavas va hayr. Bu kun havo yaxshi, oʻthona yopiq. '
+        path = self.client('gtk3', [sys.executable, os.path.join(HERE, 'gtk_client.py'), '3', 'lumvarda-gtk3', 'FILE'])
+
+        def type_lines(count):
+            before = read(path).count('\n')
+            for _ in range(count):
+                self.session.xdotool('type', '--delay', '4', line)
+                self.session.xdotool('key', 'Return')
+            wait_for(lambda: read(path).count('\n') >= before + count, 'the lines', timeout=60)
+
+        type_lines(4)  # the engine's heap settles
+        settled = self.session.engine_memory()
+        type_lines(5000 // (len(line) + 1))
+        grown = self.session.engine_memory() - settled
+        print('engine memory over 5,000 keys: %d KiB, then %+d KiB' % (settled, grown), file=sys.stderr)
+        self.assertLess(grown, 512)
 
     def test_gtk4(self):
         self.typeCases('gtk4', [sys.executable, os.path.join(HERE, 'gtk_client.py'), '4', 'lumvarda-gtk4', 'FILE'],
