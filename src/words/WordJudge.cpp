@@ -2,10 +2,10 @@
 
 #include "IgnoredWords.h"
 #include "JudgedWords.h"
+#include "OwnWords.h"
 #include "SpellingIndex.h"
 #include "TextUnits.h"
 #include "WordForms.h"
-#include "WordsOfTheirOwn.h"
 #include "WritersWord.h"
 
 #include <algorithm>
@@ -75,7 +75,7 @@ WordJudge::Reading WordJudge::read(std::string_view written) const
     ForEachStemReading(listForm, [&](const StemReading &reading) {
         std::string_view rightSpelling;
         if (const WordListRow *row = FindSpelling(reading.lookUp)) {
-            rightSpelling = isNoteRow(*row) || IsWordOfItsOwn(reading.lookUp) ? reading.lookUp : row->ResultText;
+            rightSpelling = isNoteRow(*row) || IsWordOfItsOwn(reading.lookUp, reading.stemLength < listForm.size()) ? reading.lookUp : row->ResultText;
         } else if (m_more != nullptr) {
             // The second source: after the rows, which it never outvotes.
             rightSpelling = m_more->rightSpelling(reading.lookUp);
