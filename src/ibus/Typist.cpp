@@ -8,6 +8,8 @@
 namespace {
 
 constexpr std::size_t MaxLead = 256;
+// Past this many characters a run is no word to correct.
+constexpr std::size_t MaxWord = 64;
 
 Reply taken(std::size_t erase, std::string commit, bool forward = false, std::string preedit = {})
 {
@@ -154,6 +156,12 @@ Reply Typist::character(const std::string &text, std::optional<bool> wordBeforeC
             m_leaveAlone = false;
     }
     m_word += text;
+    if (CharacterCount(m_word) > MaxWord) {
+        // Committed as typed; what follows goes on from text that the engine leaves alone.
+        Reply reply = taken(0, m_mode == Mode::Surrounding ? text : m_word);
+        forget(Before::Unknown);
+        return reply;
+    }
     if (m_mode == Mode::Surrounding)
         return taken(0, text);
     return taken(0, {}, false, m_word);

@@ -1,5 +1,6 @@
 #include "TextCheck.h"
 
+#include "OwnWords.h"
 #include "SpellingIndex.h"
 #include "TextUnits.h"
 #include "WordForms.h"
@@ -15,11 +16,6 @@
 #include <vector>
 
 namespace {
-
-// "hol" (state) beside "xol" (mole), "hush" (mind) beside "xush" (pleasant),
-// "hirs" (greed) beside "xirs" (bear); and two words that Uzbek texts quote:
-// the English "has" and the Thai currency "baht".
-constexpr std::string_view OwnWords[] = {"hol", "hush", "hirs", "has", "baht"};
 
 // Words that "har" (every) qualifies and "xar" (a donkey) cannot stand
 // before: "xar kuni" is a misspelt "har kuni".
@@ -53,8 +49,6 @@ bool isNoteRow(const WordListRow &row)
 }
 
 } // namespace
-
-const std::span<const std::string_view> WordsOfTheirOwn{OwnWords};
 
 bool TextChecker::check(std::span<char> piece, bool endsInsideALine)
 {
@@ -145,7 +139,7 @@ std::string correctionOf(std::string_view written, bool &held)
             return true;
         held = true;
         if (isNoteRow(*row) || row->ResultText == reading.lookUp
-            || std::ranges::find(OwnWords, reading.lookUp) != std::end(OwnWords)) {
+            || IsWordOfItsOwn(reading.lookUp, reading.stemLength < listForm.size())) {
             right = true;
             return false;
         }

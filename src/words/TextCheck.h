@@ -6,6 +6,7 @@
 // and handed to a CheckReceiver as a Finding.
 
 #include "Endings.h"
+#include "OwnWords.h"
 #include "WordScanner.h"
 
 #include <cstddef>
@@ -20,11 +21,6 @@
 // (Endings.h). The manual page lists the same table.
 using SuffixGroup = EndingClass;
 inline const std::span<const SuffixGroup> &SuffixGroups = EndingClasses;
-
-// Spellings that the list answers with another row's word but that are words
-// of their own in Uzbek text: a check never reports them (as it never reports
-// the note rows).
-extern const std::span<const std::string_view> WordsOfTheirOwn;
 
 // One word that the list holds with the other letter.
 struct Finding {

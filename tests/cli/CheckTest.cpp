@@ -152,11 +152,20 @@ TEST(Check, ManualPageListsTheSuffixTable)
         for (std::size_t i = 0; i < group.endings.size(); ++i)
             row += (i > 0 ? ", " : "") + std::string("\\-") + std::string(group.endings[i]);
         EXPECT_NE(page.find(row + "\nT}\n"), std::string::npos) << "the manual page lacks the row:" << row;
+        if (group.joints.empty())
+            continue;
+        std::string joints = "\n" + std::string(group.name) + "\tT{\n";
+        for (std::size_t i = 0; i < group.joints.size(); ++i)
+            joints += (i > 0 ? ", " : "") + std::string("\\-") + std::string(group.joints[i].afterAConsonant) + "/\\-"
+                      + std::string(group.joints[i].afterAVowel);
+        EXPECT_NE(page.find(joints + "\nT}\n"), std::string::npos) << "the manual page lacks the row:" << joints;
     }
-    std::string own;
-    for (std::string_view word : WordsOfTheirOwn)
-        own += (own.empty() ? "" : ", ") + std::string(word);
-    EXPECT_NE(page.find("\n" + own + "\n"), std::string::npos) << "the manual page lacks: " << own;
+    for (const std::span<const std::string_view> words : {WordsOfTheirOwn, QuotedWords}) {
+        std::string own;
+        for (std::string_view word : words)
+            own += (own.empty() ? "" : ", ") + std::string(word);
+        EXPECT_NE(page.find("\n" + own + "\n"), std::string::npos) << "the manual page lacks: " << own;
+    }
 }
 
 // --- Files, through the program ---

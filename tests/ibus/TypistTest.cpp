@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <tuple>
 #include <vector>
@@ -179,6 +181,32 @@ TEST(Typing, PreeditModeNeverErases)
         Typist typist;
         for (const Key &key : keysOf(c.typed))
             EXPECT_EQ(typist.press(key).erase, 0u) << c.name;
+    }
+}
+
+// A run of letters longer than any word is no word to correct, and the
+// client never gets it as one commit or one preedit (xterm garbles one XIM
+// commit of 500 bytes).
+TEST(Typing, RunLongerThanAnyWordArrivesAsTyped)
+{
+    for (auto mode : {Typist::Mode::Surrounding, Typist::Mode::Preedit}) {
+        for (std::size_t length : {499u, 500u, 5000u}) {
+            std::string run;
+            while (run.size() < length)
+                run += "hato";
+            run.resize(length);
+            Typist typist;
+            typist.setMode(mode);
+            Client client;
+            std::size_t longest = 0;
+            for (const Key &key : keysOf(run + " hato ")) {
+                const Reply reply = typist.press(key);
+                longest = std::max({longest, CharacterCount(reply.commit), CharacterCount(reply.preedit)});
+                client.apply(key, reply);
+            }
+            EXPECT_EQ(client.shown(), run + " xato ") << length;
+            EXPECT_LE(longest, 100u) << length;
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Corpora of real Uzbek text from Debian's packages, and the check measured on them.
 
-    tools/corpus/make-corpus.py [--dir DIR] [--lookup PROGRAM] [--no-build] [--weigh]
+    tools/corpus/make-corpus.py [--dir DIR] [--lookup PROGRAM] [--no-build] [--no-speed] [--weigh]
 
 Downloads (apt-get download, into DIR, by default /tmp/lumvarda-corpus) the packages
 named below, unpacks them and builds, from the translations they carry:
@@ -218,7 +218,9 @@ def table_endings(source):
     with open(glob.glob(os.path.join(source, "src/cli/lumvarda-lookup.1*"))[0], encoding="utf-8") as f:
         page = f.read()
     endings = set()
-    for row in re.findall(r"^[a-z-]+\tT\{\n(\\-.*)$", page, re.M):
+    table = page[page.index("group\tendings\n"):]
+    table = table[:table.index("\n.TE\n")]
+    for row in re.findall(r"^[a-z-]+\tT\{\n(\\-.*)$", table, re.M):
         endings.update(e.strip()[2:] for e in row.split(","))
     return endings
 
@@ -284,7 +286,7 @@ def seconds(command, path):
     return statistics.median(runs)
 
 
-def measure(directory, program, source):
+def measure(directory, program, source, speed=True):
     right = list_words(source)
     ENDINGS.update(table_endings(source))
     rows = respell(directory, right)
@@ -323,6 +325,8 @@ def measure(directory, program, source):
         print(f"{name}: {words} words, {len(reports)} reports")
         for (wrong, right_word), c in collections.Counter((w, r) for _, w, r in reports).most_common(40):
             print(f"    {c:4} {wrong} ==> {right_word}")
+    if not speed:
+        return
     big = os.path.join(directory, "big.txt")
     with open(os.path.join(directory, "latin.txt"), "rb") as f:
         latin = f.read()
@@ -364,6 +368,7 @@ def main():
     parser.add_argument("--dir", default="/tmp/lumvarda-corpus")
     parser.add_argument("--lookup", default=os.path.join(source, "build/default/bin/lumvarda-lookup"))
     parser.add_argument("--no-build", action="store_true", help="measure the corpora built before")
+    parser.add_argument("--no-speed", action="store_true", help="leave out the check's time against wc -w")
     parser.add_argument("--weigh", action="store_true", help="what the exemptions and the har rule rest on")
     args = parser.parse_args()
     os.makedirs(args.dir, exist_ok=True)
@@ -372,7 +377,7 @@ def main():
     if args.weigh:
         weigh(args.dir, args.lookup)
     else:
-        measure(args.dir, args.lookup, source)
+        measure(args.dir, args.lookup, source, speed=not args.no_speed)
 
 
 if __name__ == "__main__":
