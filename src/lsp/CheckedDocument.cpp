@@ -1,6 +1,7 @@
 #include "CheckedDocument.h"
 
 #include "Markdown.h"
+#include "PieceReader.h"
 #include "TextCheck.h"
 #include "WordJudge.h"
 
@@ -85,13 +86,12 @@ void CheckedDocument::replace(std::size_t from, std::size_t to, std::string_view
     checkLines(firstLine == 0 ? 0 : firstLine - 1, std::min(lastLine + 1, m_document.lineCount() - 1));
 }
 
-// Whether the check reads `line` and the next as one: a word broken by a
-// hyphen at its end goes on there.
+// Whether the check reads `line` and the next as one (PieceReader.h).
 bool CheckedDocument::readWithTheNext(std::size_t line) const
 {
     const Document &d = m_document;
-    const std::size_t end = d.lineEnd(line);
-    return line + 1 < d.lineCount() && end > d.lineStart(line) && d.text()[end - 1] == '-';
+    return line + 1 < d.lineCount()
+           && NeedsTheNextLine(std::span<const char>(d.text().data(), d.lineStart(line + 1)));
 }
 
 void CheckedDocument::checkLines(std::size_t firstLine, std::size_t lastLine)
