@@ -39,6 +39,10 @@ public:
         }
     }
 
+    // Those with bytes in [from, to), ordered by offset; for an empty range
+    // (a cursor) those it touches, at their start or end too.
+    std::vector<WrongWord> wrongWordsIn(std::size_t from, std::size_t to) const;
+
     void replace(std::size_t from, std::size_t to, std::string_view text);
     void replaceAll(std::string text);
 
