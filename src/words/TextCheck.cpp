@@ -121,7 +121,7 @@ public:
 // Reads the word whole and as each of its possible stems with endings. It is
 // wrong only when every reading that the list holds is a wrong spelling: a
 // word whose tail merely looks like an ending ("holi" is "hol" + "i", and
-// "xoli" is a row) is left alone. The longest such reading gives the
+// "xoli" is a row) is left alone. A weak reading counts only when it is right. The longest such reading gives the
 // correction, as written and as long as the word; none when it is right or
 // unknown. `held` tells whether the list holds any reading.
 std::string correctionOf(std::string_view written, bool &held)
@@ -137,9 +137,12 @@ std::string correctionOf(std::string_view written, bool &held)
         const WordListRow *row = FindSpelling(reading.lookUp);
         if (row == nullptr)
             return true;
+        const bool rightReading = isNoteRow(*row) || row->ResultText == reading.lookUp
+                                  || IsWordOfItsOwn(reading.lookUp, reading.stemLength < listForm.size());
+        if (!rightReading && reading.weak)
+            return true;
         held = true;
-        if (isNoteRow(*row) || row->ResultText == reading.lookUp
-            || IsWordOfItsOwn(reading.lookUp, reading.stemLength < listForm.size())) {
+        if (rightReading) {
             right = true;
             return false;
         }
