@@ -85,12 +85,12 @@ class Session:
     def xdotool(self, *arguments):
         subprocess.run(['xdotool', *arguments], env=self.env, check=True)
 
-    def type(self, typed):
+    def type(self, typed, delay=30):
         for part in typed:
             if isinstance(part, tuple):
-                self.xdotool('key', '--delay', '30', *part)
+                self.xdotool('key', '--delay', str(delay), *part)
             else:
-                self.xdotool('type', '--delay', '30', part)
+                self.xdotool('type', '--delay', str(delay), part)
 
     def engine_memory(self):
         """The resident memory of the engine that ibus-daemon started, in KiB."""
@@ -120,7 +120,7 @@ class Session:
 
 def read(path):
     try:
-        with open(path, encoding='utf-8') as text:
+        with open(path, encoding='utf-8', errors='backslashreplace') as text:
             return text.read()
     except FileNotFoundError:
         return ''
@@ -161,12 +161,12 @@ class Typing(unittest.TestCase):
                 return path
         self.fail(name + ' never received corrected text: ' + repr(read(path)))
 
-    def typeCases(self, name, command, env=None):
+    def typeCases(self, name, command, env=None, cases=CASES, delay=30):
         path = self.client(name, command, env)
-        for title, typed, expected in CASES:
+        for title, typed, expected in cases:
             with self.subTest(client=name, case=title):
                 before = read(path)
-                self.session.type(typed + ['9', ('Return',)])
+                self.session.type(typed + ['9', ('Return',)], delay)
                 wait_for(lambda: read(path).count(END) > before.count(END), name + ' to hold the text')
                 self.assertEqual(read(path)[len(before):], expected + END)
 
@@ -201,6 +201,14 @@ class Typing(unittest.TestCase):
 
     def test_xterm(self):
         self.typeCases('xterm', ['xterm', '-title', 'lumvarda-xterm', '-e', 'sh', '-c', 'exec cat > "$0"', 'FILE'])
+
+    def test_xterm_long_runs(self):
+        # Longer than any word: xterm garbles one XIM commit of 500 bytes.
+        runs = [('a run of %d letters' % length, [word, ' hato '], word + ' xato ')
+                for length in (499, 500, 5000) for word in [('havo' * length)[:length]]]
+        # A terminal's line holds 4,095 characters until Return: cat reads them as they come.
+        self.typeCases('xterm', ['xterm', '-title', 'lumvarda-xterm', '-e', 'sh', '-c',
+                                 'stty -icanon && exec cat > "$0"', 'FILE'], cases=runs, delay=2)
 
 
 if __name__ == '__main__':
