@@ -51,6 +51,22 @@ void CheckedDocument::checkAll()
     checkLines(0, m_document.lineCount() - 1);
 }
 
+std::vector<WrongWord> CheckedDocument::wrongWordsIn(std::size_t from, std::size_t to) const
+{
+    const bool cursor = from >= to;
+    const auto reaches = [&](const WrongWord &w) { return w.offset + w.wrong.size() + (cursor ? 1 : 0) > from; };
+    auto at = std::lower_bound(m_words.begin(), m_words.end(), from,
+                               [](const WrongWord &w, std::size_t offset) { return w.offset < offset; });
+    // The words do not overlap: only the one before may reach `from`.
+    if (at != m_words.begin() && reaches(*std::prev(at)))
+        --at;
+    std::vector<WrongWord> in;
+    for (; at != m_words.end() && (cursor ? at->offset <= from : at->offset < to); ++at) {
+        in.push_back(*at);
+    }
+    return in;
+}
+
 void CheckedDocument::replaceAll(std::string text)
 {
     m_document = Document(std::move(text));
