@@ -1,7 +1,7 @@
 // The one read loop: an input to its end, in pieces that end at a line end.
 #include "ReadInput.h"
 
-#include "TextCheck.h"
+#include "WordScanner.h"
 
 #include <cerrno>
 #include <cstring>

@@ -88,13 +88,11 @@ LanguageServer::json LanguageServer::executeCommand(const json &params)
     if (!arguments.is_array() || arguments.size() != 1 || !arguments[0].is_string())
         throw BadParameters{"ignore takes one word"};
     const std::string problem = m_ignored.add(m_options.ignorePath, arguments[0].get<std::string>());
-    m_ignoredVersion = ignoreFileVersion();
     if (!problem.empty()) {
         send({{"jsonrpc", "2.0"},
               {"method", "window/showMessage"},
               {"params", {{"type", 1}, {"message", "lumvarda-lookup: " + problem}}}});
     }
-    for (const auto &[uri, open] : m_documents)
-        publish(uri);
+    checkAllAgain();
     return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "CheckedDocument.h"
 #include "IgnoreList.h"
+#include "WordJudge.h"
 
 #include <cstdio>
 #include <functional>
@@ -57,7 +58,7 @@ private:
     // editor, may have changed it since. Reads it again, and checks every
     // open document again, when it has.
     void followIgnoredWords();
-    std::string ignoreFileVersion() const;
+    void checkAllAgain();
     std::size_t offsetOf(const Document &document, const json &position) const;
     void respond(const json &id, json result);
     void fail(const json &id, int code, const std::string &message);
@@ -67,7 +68,7 @@ private:
     Send m_send;
     std::FILE *m_log;
     IgnoreList m_ignored;
-    std::string m_ignoredVersion;
+    WordJudge m_judge{&m_ignored.words()};
     State m_state = State::Waiting;
     PositionEncoding m_encoding = PositionEncoding::Utf16;
     std::map<std::string, Open> m_documents;

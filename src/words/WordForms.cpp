@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::size_t NoInsertion = static_cast<std::size_t>(-1);
 constexpr std::size_t MinimumVerbStem = 3;
+// A stem before endings has three letters at least: a word of two ("ha",
+// "oh") with endings is more often a word of its own ("xaki", khaki).
+constexpr std::size_t MinimumStem = 3;
 
 bool isVowel(char c)
 {
@@ -49,7 +52,14 @@ public:
                     }
                     node = m_nodes[node].next[i];
                 }
-                m_nodes[node].classes |= std::uint64_t{1} << c;
+                const std::uint64_t classBit = std::uint64_t{1} << c;
+                m_nodes[node].classes |= classBit;
+                for (const JointForms &joint : EndingClasses[c].joints) {
+                    if (ending == joint.afterAConsonant)
+                        m_nodes[node].afterAVowelNot |= classBit;
+                    if (ending == joint.afterAVowel)
+                        m_nodes[node].afterAConsonantNot |= classBit;
+                }
             }
         }
     }
@@ -57,6 +67,9 @@ public:
     struct Node {
         std::array<std::uint16_t, 27> next{}; // 0: none (the root is no child)
         std::uint64_t classes = 0;
+        // The classes whose ending here may not follow a vowel, a consonant.
+        std::uint64_t afterAVowelNot = 0;
+        std::uint64_t afterAConsonantNot = 0;
     };
 
     // The node after `node` by `letter`, or none.
@@ -150,11 +163,12 @@ public:
         m_ends.verb[end] = m_ends.verb[end] || (follows & 2) != 0;
         const std::uint64_t allowed = follows >> 2;
         const EndingTrie::Node *node = &m_trie.root();
-        for (std::size_t before = end; before > 2;) {
+        for (std::size_t before = end; before > MinimumStem;) {
             node = m_trie.step(*node, m_word[--before]);
             if (node == nullptr)
                 return;
-            for (std::uint64_t classes = node->classes & allowed & ~m_seen[before]; classes != 0;
+            const std::uint64_t unfit = endsInAVowel(before) ? node->afterAVowelNot : node->afterAConsonantNot;
+            for (std::uint64_t classes = node->classes & allowed & ~unfit & ~m_seen[before]; classes != 0;
                  classes &= classes - 1) {
                 const auto c = static_cast<std::size_t>(std::countr_zero(classes));
                 m_seen[before] |= std::uint64_t{1} << c;
@@ -166,6 +180,15 @@ public:
     const StemEnds &ends() const { return m_ends; }
 
 private:
+    // Whether the word's letters before `end` end in a vowel ("o`" is one,
+    // "g`" and the glottal stop's sign are not).
+    bool endsInAVowel(std::size_t end) const
+    {
+        if (m_word[end - 1] == '`')
+            return end >= 2 && m_word[end - 2] == 'o';
+        return isVowel(m_word[end - 1]);
+    }
+
     std::string_view m_word;
     const EndingTrie &m_trie;
     StemEnds m_ends;
@@ -202,14 +225,14 @@ void ForEachStemReading(std::string_view word, bool (*read)(const StemReading &,
         return;
     const auto mayBeAStem = [&](std::size_t end) { return listed.mayBeAStem(word.substr(0, end)); };
     std::size_t longest = word.size() - 1;
-    while (longest > firstDecisive && longest >= 2 && !mayBeAStem(longest))
+    while (longest > firstDecisive && longest >= MinimumStem && !mayBeAStem(longest))
         --longest;
-    if (longest <= firstDecisive || longest < 2)
+    if (longest <= firstDecisive || longest < MinimumStem)
         return;
     Analysis analysis(word);
     analysis.walk(word.size(), ~std::uint64_t{0});
     const StemEnds &ends = analysis.ends();
-    for (std::size_t end = longest; end > firstDecisive && end >= 2; --end) {
+    for (std::size_t end = longest; end > firstDecisive && end >= MinimumStem; --end) {
         if (!mayBeAStem(end))
             continue;
         if (ends.noun[end]) {

@@ -21,7 +21,7 @@ struct StemReading {
 };
 
 // Calls `read(reading)` for the word itself and for each stem that the table
-// lets it have (of two letters at least), longest first; stops as soon as
+// lets it have (of three letters at least), longest first; stops as soon as
 // `read` returns false. `word` is in the list's letters (WritersWord).
 void ForEachStemReading(std::string_view word, bool (*read)(const StemReading &, void *), void *context);
 

@@ -43,7 +43,7 @@ bool EndsInABrokenWord(std::span<const char> text)
     return before >= 0x80 || IsWordUnit(AsciiUnitKinds[before]);
 }
 
-void WordScanner::setPiece(std::span<char> piece, bool endsInsideALine)
+void WordScanner::setPiece(std::span<const char> piece, bool endsInsideALine)
 {
     m_pieceOffset += m_piece.size();
     m_piece = piece;

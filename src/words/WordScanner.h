@@ -2,7 +2,7 @@
 
 // A text, piece by piece, into the words that a check judges: the scanner
 // finds where each word starts and ends (with its line, column and offset),
-// the TextChecker judges it against the list and may correct it in place.
+// the TextChecker has the WordJudge judge it.
 
 #include <cstddef>
 #include <optional>
@@ -20,7 +20,7 @@ bool EndsInABrokenWord(std::span<const char> text);
 
 // One word of a piece, as the scanner found it.
 struct ScannedWord {
-    std::span<char> text;
+    std::span<const char> text;
     std::size_t line;   // 1-based
     std::size_t column; // 1-based, in characters, with tab stops every 8
     std::size_t offset; // in bytes, from the start of the whole text
@@ -51,11 +51,20 @@ struct ScannedWord {
 // is no part of it.
 class WordScanner {
 public:
+    // The text starts at this offset and line of a larger one, after its
+    // start: a byte order mark there is a character. Before the first piece.
+    void startAt(std::size_t offset, std::size_t line)
+    {
+        m_pieceOffset = offset;
+        m_line = line;
+        m_atTextStart = offset == 0;
+    }
+
     // `piece` is the next part of the text. It must end at a line end or at
     // the end of the text, unless `endsInsideALine`: then the word that
     // crosses the cut (if any) is marked as cut, here and in the next piece,
     // and so is every word of the run between blanks that crosses it.
-    void setPiece(std::span<char> piece, bool endsInsideALine = false);
+    void setPiece(std::span<const char> piece, bool endsInsideALine = false);
 
     // The next word of the piece; none at the piece's end.
     std::optional<ScannedWord> next();
@@ -63,7 +72,7 @@ public:
 private:
     bool notProse(std::size_t start, std::size_t end);
 
-    std::span<char> m_piece;
+    std::span<const char> m_piece;
     std::size_t m_at = 0;
     std::size_t m_pieceOffset = 0; // of the piece's first byte in the whole text
     bool m_endsInsideALine = false;

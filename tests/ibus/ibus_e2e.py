@@ -85,12 +85,25 @@ class Session:
     def xdotool(self, *arguments):
         subprocess.run(['xdotool', *arguments], env=self.env, check=True)
 
-    def type(self, typed):
+    def type(self, typed, delay=30):
         for part in typed:
             if isinstance(part, tuple):
-                self.xdotool('key', '--delay', '30', *part)
+                self.xdotool('key', '--delay', str(delay), *part)
             else:
-                self.xdotool('type', '--delay', '30', part)
+                self.xdotool('type', '--delay', str(delay), part)
+
+    def engine_memory(self):
+        """The resident memory of the engine that ibus-daemon started, in KiB."""
+        daemon = self.processes[0].pid
+        for entry in os.listdir('/proc'):
+            try:
+                with open('/proc/%s/status' % entry, encoding='utf-8') as status:
+                    fields = dict(line.split(':', 1) for line in status)
+            except (OSError, ValueError):
+                continue
+            if fields.get('Name', '').strip() == 'lumvarda-ibus' and int(fields['PPid']) == daemon:
+                return int(fields['VmRSS'].split()[0])
+        raise AssertionError('no engine runs')
 
     def close(self):
         for process in reversed(self.processes):
@@ -107,7 +120,7 @@ class Session:
 
 def read(path):
     try:
-        with open(path, encoding='utf-8') as text:
+        with open(path, encoding='utf-8', errors='backslashreplace') as text:
             return text.read()
     except FileNotFoundError:
         return ''
@@ -148,17 +161,36 @@ class Typing(unittest.TestCase):
                 return path
         self.fail(name + ' never received corrected text: ' + repr(read(path)))
 
-    def typeCases(self, name, command, env=None):
+    def typeCases(self, name, command, env=None, cases=CASES, delay=30):
         path = self.client(name, command, env)
-        for title, typed, expected in CASES:
+        for title, typed, expected in cases:
             with self.subTest(client=name, case=title):
                 before = read(path)
-                self.session.type(typed + ['9', ('Return',)])
+                self.session.type(typed + ['9', ('Return',)], delay)
                 wait_for(lambda: read(path).count(END) > before.count(END), name + ' to hold the text')
                 self.assertEqual(read(path)[len(before):], expected + END)
 
     def test_gtk3(self):
         self.typeCases('gtk3', [sys.executable, os.path.join(HERE, 'gtk_client.py'), '3', 'lumvarda-gtk3', 'FILE'])
+
+    def test_gtk3_memory_stays_flat(self):
+        # Lines of prose with words to correct; Return empties the entry, so the client's text stays short.
+        line = 'Hato, xavas va hayr. Bu kun havo yaxshi, oʻthona yopiq. '
+        path = self.client('gtk3', [sys.executable, os.path.join(HERE, 'gtk_client.py'), '3', 'lumvarda-gtk3', 'FILE'])
+
+        def type_lines(count):
+            before = read(path).count('\n')
+            for _ in range(count):
+                self.session.xdotool('type', '--delay', '4', line)
+                self.session.xdotool('key', 'Return')
+            wait_for(lambda: read(path).count('\n') >= before + count, 'the lines', timeout=60)
+
+        type_lines(4)  # the engine's heap settles
+        settled = self.session.engine_memory()
+        type_lines(5000 // (len(line) + 1))
+        grown = self.session.engine_memory() - settled
+        print('engine memory over 5,000 keys: %d KiB, then %+d KiB' % (settled, grown), file=sys.stderr)
+        self.assertLess(grown, 512)
 
     def test_gtk4(self):
         self.typeCases('gtk4', [sys.executable, os.path.join(HERE, 'gtk_client.py'), '4', 'lumvarda-gtk4', 'FILE'],
@@ -169,6 +201,14 @@ class Typing(unittest.TestCase):
 
     def test_xterm(self):
         self.typeCases('xterm', ['xterm', '-title', 'lumvarda-xterm', '-e', 'sh', '-c', 'exec cat > "$0"', 'FILE'])
+
+    def test_xterm_long_runs(self):
+        # Longer than any word: xterm garbles one XIM commit of 500 bytes.
+        runs = [('a run of %d letters' % length, [word, ' hato '], word + ' xato ')
+                for length in (499, 500, 5000) for word in [('havo' * length)[:length]]]
+        # A terminal's line holds 4,095 characters until Return: cat reads them as they come.
+        self.typeCases('xterm', ['xterm', '-title', 'lumvarda-xterm', '-e', 'sh', '-c',
+                                 'stty -icanon && exec cat > "$0"', 'FILE'], cases=runs, delay=2)
 
 
 if __name__ == '__main__':

@@ -257,24 +257,36 @@ TEST(ReadAhead, NeitherTheAudioThreadNorTheOwnerWaitsForAHungRead)
 }
 
 // Bytes come out of the ring in the order they went in, wherever its end
-// falls; it takes what fits and no more.
+// falls: each round first moves where the ring begins by `shift`, then fills
+// it from there, so that the filling push and the emptying pops cross its end
+// at every place in it. It takes what fits and no more.
 TEST(SoundRing, KeepsTheOrderAcrossItsEnd)
 {
-    SoundRing ring(10);
+    constexpr std::size_t Capacity = 10;
+    SoundRing ring(Capacity);
     unsigned char next = 0;
-    for (const std::size_t length : {3, 7, 1, 9, 10, 4, 6, 10, 2, 5, 8}) {
-        std::vector<unsigned char> in(12);
-        for (unsigned char &byte : in)
+    const auto bytesFromNext = [&next](std::size_t count) {
+        std::vector<unsigned char> bytes(count);
+        for (unsigned char &byte : bytes)
             byte = next++;
-        ASSERT_EQ(ring.Push(in.data(), length), length);
-        EXPECT_EQ(ring.Push(in.data() + length, in.size() - length), 10 - length);
-        EXPECT_EQ(ring.Available(), 10u);
-        std::vector<unsigned char> out(12);
-        ASSERT_EQ(ring.Pop(out.data(), length), length); // so that the next push begins elsewhere
-        ASSERT_EQ(ring.Pop(out.data() + length, out.size() - length), 10 - length);
-        EXPECT_TRUE(std::equal(out.begin(), out.begin() + 10, in.begin()));
+        return bytes;
+    };
+    for (const std::size_t shift : {3, 7, 1, 9, 4, 6, 2, 5, 8}) {
+        const std::vector<unsigned char> moved = bytesFromNext(shift);
+        ASSERT_EQ(ring.Push(moved.data(), shift), shift);
+        std::vector<unsigned char> out(Capacity + 2);
+        ASSERT_EQ(ring.Pop(out.data(), out.size()), shift);
+        EXPECT_TRUE(std::equal(moved.begin(), moved.end(), out.begin()));
+
+        const std::vector<unsigned char> in = bytesFromNext(Capacity + 2);
+        EXPECT_EQ(ring.Push(in.data(), in.size()), Capacity);
+        EXPECT_EQ(ring.Available(), Capacity);
+        // Popped in two pieces, the first ending at another place than the push began.
+        ASSERT_EQ(ring.Pop(out.data(), shift), shift);
+        ASSERT_EQ(ring.Pop(out.data() + shift, out.size() - shift), Capacity - shift);
+        EXPECT_TRUE(std::equal(out.begin(), out.begin() + Capacity, in.begin()));
         EXPECT_EQ(ring.Available(), 0u);
-        next = static_cast<unsigned char>(in[0] + 10);
+        next = static_cast<unsigned char>(in[0] + Capacity);
     }
 }
 
