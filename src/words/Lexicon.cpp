@@ -205,9 +205,9 @@ std::size_t headAt(std::string_view rest)
 
 } // namespace
 
-// `word` (at `at` in m_answer) as a stem that the lexicon holds with the
-// slots' endings, or a stem that it or the list holds with a compound's head
-// and endings; longest stem first.
+// `word` (at `at` in m_answer) as a stem that the lexicon or the list holds
+// with the slots' endings (a surname's too: the list's "ixtiyor" in
+// "Ixtiyorov"), or with a compound's head and endings; longest stem first.
 bool Lexicon::readStem(std::string_view word, std::size_t at) const
 {
     for (std::size_t length = word.size() - 1; length >= MinimumStem; --length) {
@@ -217,7 +217,7 @@ bool Lexicon::readStem(std::string_view word, std::size_t at) const
                 m_answer[at + length] = 'x';
                 return true;
             }
-        } else if (endingsOnly(rest) && find(stem, at) != Found::None) {
+        } else if (endingsOnly(rest) && readHeld(stem, at)) {
             return true;
         }
     }
@@ -226,7 +226,8 @@ bool Lexicon::readStem(std::string_view word, std::size_t at) const
 
 std::string_view Lexicon::rightSpelling(std::string_view spelling) const
 {
-    if (spelling.size() < 2 || spelling.size() > LongestSpelling)
+    if (spelling.size() < 2 || spelling.size() > LongestSpelling
+        || std::ranges::none_of(spelling, [](char c) { return c == 'h' || c == 'x'; }))
         return {};
     m_answer.assign(spelling);
     if (find(spelling, 0) != Found::None || readStem(spelling, 0))

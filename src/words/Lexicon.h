@@ -7,6 +7,8 @@
 // LexiconEndings.h, a surname's ending, a compound's "-xona" or "-xo`r",
 // or "be-"/"bo-" before a word of the list or of the lexicon.
 
+#include "WordJudge.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-class Lexicon {
+class Lexicon final : public WordSource {
 public:
     // Bounds on what Parse accepts, far above the lexicon made here.
     static constexpr std::size_t MaxBytes = std::size_t{8} << 20;
@@ -34,7 +36,7 @@ public:
     // and differing in "x" and "h" only: `spelling` itself when it is right;
     // empty when the lexicon holds no reading of it. The view stays valid
     // until the next call.
-    std::string_view rightSpelling(std::string_view spelling) const;
+    std::string_view rightSpelling(std::string_view spelling) const override;
 
     // The number of words (lines) it holds.
     std::size_t size() const { return m_lines.size(); }

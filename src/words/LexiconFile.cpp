@@ -15,9 +15,11 @@ std::string InstalledLexiconPath()
     const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
     if (length <= 0)
         return {};
-    std::string folder(program, static_cast<std::size_t>(length));
-    folder.erase(folder.rfind('/') + 1);
-    return folder + "../share/lumvarda/lexicon";
+    // The folder above the program's: /usr of /usr/bin/lumvarda-lookup.
+    std::string prefix(program, static_cast<std::size_t>(length));
+    for (int i = 0; i < 2 && prefix.rfind('/') != std::string::npos; ++i)
+        prefix.erase(prefix.rfind('/'));
+    return prefix + "/share/lumvarda/lexicon";
 }
 
 LoadedLexicon LoadLexicon(const std::string &path)

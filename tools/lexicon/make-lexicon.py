@@ -54,7 +54,7 @@ GLIBC = "/usr/share/i18n/locales/uz_UZ@cyrillic"
 CATALOGUES = """
 at-spi2-common libgdk-pixbuf2.0-common libgtk-3-common libgtk-4-common libgtk2.0-common
 libsoup-3.0-common libsoup2.4-common gnome-desktop3-data gnome-control-center-data gnome-menus
-gnome-panel-data gnome-session-common gnome-shell-common nautilus-data
+gnome-session-common gnome-shell-common nautilus-data
 """.split()
 SOURCES = {
     "hunspell": ("hunspell-uz", "GPL-2+"),
