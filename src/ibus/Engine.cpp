@@ -114,8 +114,8 @@ gboolean processKeyEvent(IBusEngine *engine, guint keyval, guint keycode, guint 
 void focusIn(IBusEngine *engine)
 {
     try {
-        // Read again at each focus: the writer may have added words meanwhile.
-        *self(engine)->ignored = IgnoreList::Load(IgnoreList::DefaultPath());
+        // Read again at a focus when it changed: the writer may have added words meanwhile.
+        self(engine)->ignored->refresh();
         chooseMode(engine);
         clearClientPreedit(engine);
     } catch (...) {
@@ -171,9 +171,9 @@ static void lumvarda_engine_class_init(LumvardaEngineClass *klass)
 static void lumvarda_engine_init(LumvardaEngine *engine)
 {
     engine->preedit = new std::string;
-    engine->ignored = new IgnoreList;
+    engine->ignored = new IgnoreList(IgnoreList::Load(IgnoreList::DefaultPath()));
     engine->surrounding = new SurroundingText;
-    engine->typist = new Typist([ignored = engine->ignored](std::string_view word) { return ignored->contains(word); });
+    engine->typist = new Typist(&engine->ignored->words());
 }
 
 Key KeyFromEvent(guint keyval, guint state)

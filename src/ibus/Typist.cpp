@@ -24,8 +24,8 @@ Reply taken(std::size_t erase, std::string commit, bool forward = false, std::st
 
 } // namespace
 
-Typist::Typist(Predicate ignored)
-    : m_ignored(std::move(ignored))
+Typist::Typist(const IgnoredWords *ignored)
+    : m_judge(ignored)
 {}
 
 void Typist::reset()
@@ -183,11 +183,9 @@ Reply Typist::handedOn(Reply reply) const
 Reply Typist::endWord(const std::string &end, bool handOn)
 {
     Ended ended{.typed = m_word, .shown = m_word, .end = end, .leaveAlone = m_leaveAlone};
-    if (!m_word.empty() && !m_leaveAlone && !(m_ignored && m_ignored(m_word))) {
+    if (!m_word.empty() && !m_leaveAlone) {
         // The check reads the word in its token: "@hato" is a handle, "a.hato" a host name.
-        const std::string token = m_lead + m_word + end;
-        if (const std::string corrected = CorrectedWord(token); corrected.size() == token.size())
-            ended.shown = corrected.substr(m_lead.size(), m_word.size());
+        ended.shown = CorrectedInRun(m_judge, m_lead + m_word + end, m_lead.size(), m_word.size());
     }
     const bool corrected = ended.shown != ended.typed;
     Reply reply = taken(0, {});

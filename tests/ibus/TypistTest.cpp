@@ -1,6 +1,7 @@
 // The engine's word and undo logic without IBus: keys typed into a client
 // that applies each reply as IBus clients do, in both of the engine's modes.
 #include "TypedCharacters.h"
+#include "IgnoredWords.h"
 #include "Typist.h"
 
 #include <gtest/gtest.h>
@@ -270,10 +271,13 @@ TEST(Typing, ResetForgetsTheWord)
 
 TEST(Typing, IgnoredWordStays)
 {
-    Typist typist([](std::string_view word) { return word == "Hato"; });
+    // As every tool compares them: in the list's letters, any case.
+    IgnoredWords ignored;
+    ignored.insert("hato");
+    Typist typist(&ignored);
     Client client;
-    type(typist, client, "Hato hato ");
-    EXPECT_EQ(client.shown(), "Hato xato ");
+    type(typist, client, "Hato hato habar ");
+    EXPECT_EQ(client.shown(), "Hato hato xabar ");
 }
 
 TEST(Typing, NothingInAPrivateField)
