@@ -1,6 +1,7 @@
 #include "CheckedDocument.h"
 
 #include "Markdown.h"
+#include "PieceReader.h"
 #include "TextCheck.h"
 #include "WordJudge.h"
 
@@ -50,6 +51,22 @@ void CheckedDocument::checkAll()
     checkLines(0, m_document.lineCount() - 1);
 }
 
+std::vector<WrongWord> CheckedDocument::wrongWordsIn(std::size_t from, std::size_t to) const
+{
+    const bool cursor = from >= to;
+    const auto reaches = [&](const WrongWord &w) { return w.offset + w.wrong.size() + (cursor ? 1 : 0) > from; };
+    auto at = std::lower_bound(m_words.begin(), m_words.end(), from,
+                               [](const WrongWord &w, std::size_t offset) { return w.offset < offset; });
+    // The words do not overlap: only the one before may reach `from`.
+    if (at != m_words.begin() && reaches(*std::prev(at)))
+        --at;
+    std::vector<WrongWord> in;
+    for (; at != m_words.end() && (cursor ? at->offset <= from : at->offset < to); ++at) {
+        in.push_back(*at);
+    }
+    return in;
+}
+
 void CheckedDocument::replaceAll(std::string text)
 {
     m_document = Document(std::move(text));
@@ -85,13 +102,12 @@ void CheckedDocument::replace(std::size_t from, std::size_t to, std::string_view
     checkLines(firstLine == 0 ? 0 : firstLine - 1, std::min(lastLine + 1, m_document.lineCount() - 1));
 }
 
-// Whether the check reads `line` and the next as one: a word broken by a
-// hyphen at its end goes on there.
+// Whether the check reads `line` and the next as one (PieceReader.h).
 bool CheckedDocument::readWithTheNext(std::size_t line) const
 {
     const Document &d = m_document;
-    const std::size_t end = d.lineEnd(line);
-    return line + 1 < d.lineCount() && end > d.lineStart(line) && d.text()[end - 1] == '-';
+    return line + 1 < d.lineCount()
+           && NeedsTheNextLine(std::span<const char>(d.text().data(), d.lineStart(line + 1)));
 }
 
 void CheckedDocument::checkLines(std::size_t firstLine, std::size_t lastLine)

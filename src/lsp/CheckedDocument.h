@@ -38,6 +38,10 @@ public:
             function(word);
     }
 
+    // Those with bytes in [from, to), ordered by offset; for an empty range
+    // (a cursor) those it touches, at their start or end too.
+    std::vector<WrongWord> wrongWordsIn(std::size_t from, std::size_t to) const;
+
     void replace(std::size_t from, std::size_t to, std::string_view text);
     void replaceAll(std::string text);
     // After the judge's ignored words changed.

@@ -139,7 +139,7 @@ LanguageServer::json LanguageServer::initialize(const json &params)
     return {{"capabilities",
              {{"positionEncoding", utf8 ? "utf-8" : "utf-16"},
               {"textDocumentSync", {{"openClose", true}, {"change", 2}}},
-              {"codeActionProvider", {{"codeActionKinds", {"quickfix", "source.fixAll"}}}},
+              {"codeActionProvider", {{"codeActionKinds", {"quickfix", "refactor.ignore", "source.fixAll"}}}},
               {"executeCommandProvider", {{"commands", {IgnoreCommand}}}}}},
             {"serverInfo", {{"name", "lumvarda-lookup"}, {"version", m_options.version}}}};
 }
@@ -219,7 +219,9 @@ void LanguageServer::publish(const std::string &uri)
         position(message, word.start);
         message += ",\"end\":";
         position(message, word.end);
-        message += R"(},"severity":2,"source":"lumvarda","message":)";
+        message += R"(},"severity":2,"source":"lumvarda","code":")";
+        message += DiagnosticCode;
+        message += R"(","message":)";
         message += json(word.wrong + " ==> " + word.right).dump(-1, ' ', false, json::error_handler_t::replace);
         message += "}";
     });

@@ -14,6 +14,9 @@
 
 // The server's own command behind the "ignore WORD" action.
 inline constexpr const char *IgnoreCommand = "lumvarda.ignore";
+// The `code` of every diagnostic: a client may send it back without the
+// source (ALE does).
+inline constexpr const char *DiagnosticCode = "x-h";
 
 struct ServerOptions {
     bool forceUtf8 = false; // for clients that count bytes without saying so
@@ -51,6 +54,7 @@ private:
     void didChange(const json &params);
     void didClose(const json &params);
     json codeActions(const json &params) const;
+    std::optional<WrongWord> namedWord(const CheckedDocument &checked, const json &diagnostic) const;
     json executeCommand(const json &params);
 
     void publish(const std::string &uri);

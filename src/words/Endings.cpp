@@ -24,6 +24,7 @@ enum Class : unsigned {
     Plural,
     Possessive,
     Case,
+    Equative,
     Locative,
     Predicate,
     Particle,
@@ -66,7 +67,8 @@ constexpr std::string_view TenseEndings[] = {"di", "ti", "sa", "yap", "yapti", "
 constexpr std::string_view PastPersonEndings[] = {"m", "ng", "k", "ngiz", "lar", "ngizlar"};
 constexpr std::string_view PluralEndings[] = {"lar"};
 constexpr std::string_view PossessiveEndings[] = {"imiz", "ingiz", "miz", "ngiz", "im", "ing", "si", "m", "ng", "i"};
-constexpr std::string_view CaseEndings[] = {"gacha", "ning", "dan", "ni", "ga", "ka", "qa", "da", "ta", "tan", "cha"};
+constexpr std::string_view CaseEndings[] = {"gacha", "ning", "dan", "ni", "ga", "ka", "qa", "da", "ta", "tan"};
+constexpr std::string_view EquativeEndings[] = {"cha"};
 constexpr std::string_view LocativeEndings[] = {"dagi", "tagi", "niki", "gi", "ki"};
 constexpr std::string_view PredicateEndings[] = {"man", "san", "miz", "siz", "dir", "dirlar", "mizlar", "sizlar", "di",
                                                  "lar"};
@@ -95,11 +97,14 @@ constexpr EndingClass Classes[] = {
     {"plural", PluralEndings, ANoun | any(Locative)},
     {"possessive", PossessiveEndings, ANoun | any(Plural, Converb, Locative), PossessiveJoints},
     {"case", CaseEndings, ANoun | any(Plural, Possessive, Locative)},
+    // "o`z holicha" (as it is), but "Xadicha" is a name, no "had" + "-i" + "-cha".
+    {"equative", EquativeEndings, any(Plural, Possessive), {}, true},
     {"locative", LocativeEndings, ANoun | any(Plural, Possessive, Case)},
     {"predicate", PredicateEndings,
      ANoun | any(Plural, Possessive, Case, Locative, Converb, Tense, Negation)},
     {"particle", ParticleEndings,
-     ANoun | AVerb | any(Negation, Converb, Tense, PastPerson, Plural, Possessive, Case, Locative, Predicate, Particle)},
+     ANoun | AVerb
+         | any(Negation, Converb, Tense, PastPerson, Plural, Possessive, Case, Equative, Locative, Predicate, Particle)},
 };
 static_assert(std::size(Classes) == ClassCount);
 

@@ -28,6 +28,9 @@ struct EndingClass {
     std::uint64_t follows;
     // Endings of the class that stand only after the letter their form asks for.
     std::span<const JointForms> joints = {};
+    // A reading through the class may tell that a word is right, never that
+    // it is wrong: the table is less sure of it than of the word as written.
+    bool weak = false;
 };
 
 extern const std::span<const EndingClass> EndingClasses;

@@ -5,8 +5,9 @@
 namespace {
 
 // "hol" (state) beside "xol" (mole), "hush" (mind) beside "xush" (pleasant),
-// "hirs" (greed) beside "xirs" (bear), "hil" (cardamom) beside "xil" (kind).
-constexpr std::string_view Uzbek[] = {"hol", "hush", "hirs", "hil"};
+// "hirs" (greed) beside "xirs" (bear), "hil" (cardamom) beside "xil" (kind),
+// "kohin" (a soothsayer) beside "koxin".
+constexpr std::string_view Uzbek[] = {"hol", "hush", "hirs", "hil", "kohin"};
 
 // The English "has" and the Thai currency "baht".
 constexpr std::string_view Quoted[] = {"has", "baht"};

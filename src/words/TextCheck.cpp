@@ -21,13 +21,13 @@ std::size_t charactersIn(std::string_view text)
         std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-// Only blanks between two words of a line or two.
+// Only blanks between two words, on one line or more.
 bool onlyBlanksBetween(const ScannedWord &first, const ScannedWord &second)
 {
     const char *between = first.text.data() + first.text.size();
     return between <= second.text.data()
            && std::string_view(between, static_cast<std::size_t>(second.text.data() - between))
-                      .find_first_not_of(" \t\n")
+                      .find_first_not_of(" \t\r\n")
                   == std::string_view::npos;
 }
 

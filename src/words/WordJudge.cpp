@@ -62,7 +62,7 @@ WordJudge::~WordJudge() = default;
 // spelling: a word whose tail merely looks like an ending ("holi" is "hol" +
 // "i", and "xoli" is a row) is left alone. The longest such reading gives
 // the correction: the stem's decisive letters as the source has them, the
-// rest as written.
+// rest as written. A weak reading (WordForms.h) counts only when it is right.
 WordJudge::Reading WordJudge::read(std::string_view written) const
 {
     Reading result;
@@ -77,7 +77,8 @@ WordJudge::Reading WordJudge::read(std::string_view written) const
         if (const WordListRow *row = FindSpelling(reading.lookUp)) {
             rightSpelling = isNoteRow(*row) || IsWordOfItsOwn(reading.lookUp, reading.stemLength < listForm.size()) ? reading.lookUp : row->ResultText;
         }
-        if (rightSpelling.empty())
+        // A weak reading may tell that the word is right, never that it is wrong.
+        if (rightSpelling.empty() || (reading.weak && rightSpelling != reading.lookUp))
             return true;
         result.held = true;
         if (rightSpelling == reading.lookUp) {

@@ -52,10 +52,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "Xurshida Xurshidaning Xurshidaga XURSHIDA xursh xurb\n", ""},
         // "ha" (yes) takes no endings: "xaki" is "khaki", no "ha" + "-ki".
         FormsCase{"aStemOfTwoLetters", "xaki xaku xagina Xaki\n", ""},
-        // "-cha" after a possessive ending: "as it is", "in my view".
-        FormsCase{"chaAfterAPossessive", "o\u02BBz holicha, o\u02BBz holimcha\n", ""},
+        // "-cha" after a possessive ending: "as it is", "in my view"; but
+        // "Xadicha" is a name, no "had" (a limit) + "-i" + "-cha".
+        FormsCase{"chaAfterAPossessive", "o\u02BBz holicha, o\u02BBz holimcha, Xadicha Xadichaning\n", ""},
+        // A weak reading as right outvotes a strong one as wrong ("oxun" + "-i").
+        FormsCase{"aStemOfTwoLettersAsRight", "ohni ohning\n", ""},
         // Cardamom, beside "xil" (a kind), as "hol" (a state) beside "xol".
-        FormsCase{"aWordOfItsOwn", "hil, hilni, hilli choy\n", ""}),
+        FormsCase{"aWordOfItsOwn", "hil, hilni, hilli choy\n", ""},
+        // A soothsayer, as CLDR's Uzbek names the mage.
+        FormsCase{"aWordOfItsOwnInTheLatinCorpus", "afsungar | jodugar | kohin | sehrgar\n", ""}),
     [](const testing::TestParamInfo<FormsCase> &info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(

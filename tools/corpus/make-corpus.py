@@ -2,6 +2,7 @@
 """Corpora of real Uzbek text from Debian's packages, and the check measured on them.
 
     tools/corpus/make-corpus.py [--dir DIR] [--lookup PROGRAM] [--no-build] [--no-speed] [--weigh]
+                                [--against OTHER]
 
 Downloads (apt-get download, into DIR, by default /tmp/lumvarda-corpus) the packages
 named below, unpacks them and builds, from the translations they carry:
@@ -15,7 +16,8 @@ named below, unpacks them and builds, from the translations they carry:
 
 Then, with PROGRAM (by default build/default/bin/lumvarda-lookup), it prints the
 recall on respelled.tsv, the reports on both texts, and the check's time against
-`wc -w` over the texts repeated to about 64 MB. The texts themselves are not kept in
+`wc -w` over the texts repeated to about 64 MB; with --against OTHER, only the reports
+that PROGRAM and OTHER make differently. The texts themselves are not kept in
 the repository. Needs apt-get, dpkg-deb and msgunfmt (gettext).
 
 With --weigh it prints instead what the exemptions and the har rule rest on: the
@@ -340,6 +342,22 @@ def measure(directory, program, source, speed=True):
           f"({lookup / wc:.2f} x wc -w)")
 
 
+def compare(directory, program, other, source):
+    """What `program` reports that `other` does not, and the reverse: on each text and on the respelled forms."""
+    ENDINGS.update(table_endings(source))
+    rows = respell(directory, list_words(source))
+    texts = {"respelled forms": "".join(wrong + "\n" for wrong, _, _ in rows)}
+    for name in ["cyrillic.txt", "latin.txt"]:
+        with open(os.path.join(directory, name), encoding="utf-8") as f:
+            texts[name] = f.read()
+    for name, text in texts.items():
+        ours, theirs = (collections.Counter((w, r) for _, w, r in check(p, text)) for p in (program, other))
+        for label, more in [("only " + program, ours - theirs), ("only " + other, theirs - ours)]:
+            print(f"{name}: {sum(more.values())} reports {label}")
+            for (wrong, right_word), c in more.most_common(40):
+                print(f"    {c:4} {wrong} ==> {right_word}")
+
+
 HAR = re.compile(r"(?<![A-Za-z`ʻʼ‘’'-])([Hh])([Aa][Rr])(?![A-Za-z`ʻʼ‘’'-])")
 
 
@@ -369,12 +387,15 @@ def main():
     parser.add_argument("--lookup", default=os.path.join(source, "build/default/bin/lumvarda-lookup"))
     parser.add_argument("--no-build", action="store_true", help="measure the corpora built before")
     parser.add_argument("--no-speed", action="store_true", help="leave out the check's time against wc -w")
+    parser.add_argument("--against", metavar="OTHER", help="print only what PROGRAM and OTHER report differently")
     parser.add_argument("--weigh", action="store_true", help="what the exemptions and the har rule rest on")
     args = parser.parse_args()
     os.makedirs(args.dir, exist_ok=True)
     if not args.no_build:
         build(args.dir)
-    if args.weigh:
+    if args.against:
+        compare(args.dir, args.lookup, args.against, source)
+    elif args.weigh:
         weigh(args.dir, args.lookup)
     else:
         measure(args.dir, args.lookup, source, speed=not args.no_speed)
