@@ -77,6 +77,17 @@ void startOver(IBusEngine *engine)
     self(engine)->preedit->clear();
 }
 
+// GTK's input context keeps its preedit "visible" (and empty) after it lost
+// the focus with one, so the next preedit would start no composition: Firefox
+// then shows nothing of it and loses it at the next click. Shown empty and
+// hidden, the client is told anew that no preedit stands.
+void clearClientPreedit(IBusEngine *engine)
+{
+    self(engine)->preedit->clear();
+    ibus_engine_update_preedit_text(engine, ibus_text_new_from_string(""), 0, TRUE);
+    ibus_engine_hide_preedit_text(engine);
+}
+
 // The client's way of being told of the word: its surrounding text, or the preedit.
 void chooseMode(IBusEngine *engine)
 {
@@ -106,6 +117,7 @@ void focusIn(IBusEngine *engine)
         // Read again at a focus when it changed: the writer may have added words meanwhile.
         self(engine)->ignored->refresh();
         chooseMode(engine);
+        clearClientPreedit(engine);
     } catch (...) {
         startOver(engine);
     }

@@ -76,11 +76,6 @@ WordJudge::Reading WordJudge::read(std::string_view written) const
         std::string_view rightSpelling;
         if (const WordListRow *row = FindSpelling(reading.lookUp)) {
             rightSpelling = isNoteRow(*row) || IsWordOfItsOwn(reading.lookUp, reading.stemLength < listForm.size()) ? reading.lookUp : row->ResultText;
-        } else if (m_more != nullptr) {
-            // The second source: after the rows, which it never outvotes.
-            rightSpelling = m_more->rightSpelling(reading.lookUp);
-            if (rightSpelling.size() != reading.lookUp.size())
-                rightSpelling = {};
         }
         // A weak reading may tell that the word is right, never that it is wrong.
         if (rightSpelling.empty() || (reading.weak && rightSpelling != reading.lookUp))
@@ -99,6 +94,19 @@ WordJudge::Reading WordJudge::read(std::string_view written) const
         }
         return true;
     });
+    // The second source, asked once after the rows for the whole word: it
+    // corrects what no reading of theirs holds, and a word it holds as right
+    // (a name, a word of its own) is right though it looks like a stem of
+    // theirs with endings ("Xurshida").
+    if (!right && m_more != nullptr && FindSpelling(listForm) == nullptr) {
+        const std::string_view more = m_more->rightSpelling(listForm);
+        if (more.size() == listForm.size()) {
+            right = more == listForm;
+            if (!result.held)
+                corrected = more;
+            result.held = true;
+        }
+    }
     if (right || corrected.empty())
         return result;
     corrected = word.asWritten(corrected);
@@ -190,13 +198,14 @@ const Judgement &WordJudge::judgeBroken(std::string_view text)
         }
         Judgement judgement = judgeUncached(joined);
         // The hyphen of a compound held part by part is the word's own only
-        // when each part is held: "Abduqah-" and "hor" are no "xor".
+        // when the list holds each part: "Abduqah-" and "hor" are no "xor",
+        // nor "Pas-" and "xa" a "ha".
         if (keepHyphen && judgement.verdict == Judgement::Verdict::Wrong && read(joined).held == false) {
             bool allHeld = true;
             for (std::size_t start = 0; start <= joined.size();) {
                 const std::size_t end = std::min(joined.find('-', start), joined.size());
                 const std::string_view part = std::string_view(joined).substr(start, end - start);
-                if (!part.empty() && hasDecisiveLetter(part) && !read(part).held)
+                if (!part.empty() && (!hasDecisiveLetter(part) || !read(part).held))
                     allHeld = false;
                 start = end + 1;
             }
