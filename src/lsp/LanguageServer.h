@@ -22,6 +22,7 @@ struct ServerOptions {
     bool forceUtf8 = false; // for clients that count bytes without saying so
     std::string ignorePath; // the shared list of ignored words
     std::string version;
+    const WordSource *more = nullptr; // words beyond the list's rows (the lexicon); outlives the server
 };
 
 // The language server's answers to one message at a time, over JSON-RPC:
@@ -72,7 +73,7 @@ private:
     Send m_send;
     std::FILE *m_log;
     IgnoreList m_ignored;
-    WordJudge m_judge{&m_ignored.words()};
+    WordJudge m_judge{&m_ignored.words(), m_options.more};
     State m_state = State::Waiting;
     PositionEncoding m_encoding = PositionEncoding::Utf16;
     std::map<std::string, Open> m_documents;
