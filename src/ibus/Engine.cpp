@@ -77,6 +77,17 @@ void startOver(IBusEngine *engine)
     self(engine)->preedit->clear();
 }
 
+// GTK's input context keeps its preedit "visible" (and empty) after it lost
+// the focus with one, so the next preedit would start no composition: Firefox
+// then shows nothing of it and loses it at the next click. Shown empty and
+// hidden, the client is told anew that no preedit stands.
+void clearClientPreedit(IBusEngine *engine)
+{
+    self(engine)->preedit->clear();
+    ibus_engine_update_preedit_text(engine, ibus_text_new_from_string(""), 0, TRUE);
+    ibus_engine_hide_preedit_text(engine);
+}
+
 // The client's way of being told of the word: its surrounding text, or the preedit.
 void chooseMode(IBusEngine *engine)
 {
@@ -103,9 +114,10 @@ gboolean processKeyEvent(IBusEngine *engine, guint keyval, guint keycode, guint 
 void focusIn(IBusEngine *engine)
 {
     try {
-        // Read again at each focus: the writer may have added words meanwhile.
-        *self(engine)->ignored = IgnoreList::Load(IgnoreList::DefaultPath());
+        // Read again at a focus when it changed: the writer may have added words meanwhile.
+        self(engine)->ignored->refresh();
         chooseMode(engine);
+        clearClientPreedit(engine);
     } catch (...) {
         startOver(engine);
     }
@@ -159,9 +171,9 @@ static void lumvarda_engine_class_init(LumvardaEngineClass *klass)
 static void lumvarda_engine_init(LumvardaEngine *engine)
 {
     engine->preedit = new std::string;
-    engine->ignored = new IgnoreList;
+    engine->ignored = new IgnoreList(IgnoreList::Load(IgnoreList::DefaultPath()));
     engine->surrounding = new SurroundingText;
-    engine->typist = new Typist([ignored = engine->ignored](std::string_view word) { return ignored->contains(word); });
+    engine->typist = new Typist(&engine->ignored->words());
 }
 
 Key KeyFromEvent(guint keyval, guint state)

@@ -8,6 +8,8 @@
 namespace {
 
 constexpr std::size_t MaxLead = 256;
+// Past this many characters a run is no word to correct.
+constexpr std::size_t MaxWord = 64;
 
 Reply taken(std::size_t erase, std::string commit, bool forward = false, std::string preedit = {})
 {
@@ -22,8 +24,8 @@ Reply taken(std::size_t erase, std::string commit, bool forward = false, std::st
 
 } // namespace
 
-Typist::Typist(Predicate ignored)
-    : m_ignored(std::move(ignored))
+Typist::Typist(const IgnoredWords *ignored)
+    : m_judge(ignored)
 {}
 
 void Typist::reset()
@@ -154,6 +156,12 @@ Reply Typist::character(const std::string &text, std::optional<bool> wordBeforeC
             m_leaveAlone = false;
     }
     m_word += text;
+    if (CharacterCount(m_word) > MaxWord) {
+        // Committed as typed; what follows goes on from text that the engine leaves alone.
+        Reply reply = taken(0, m_mode == Mode::Surrounding ? text : m_word);
+        forget(Before::Unknown);
+        return reply;
+    }
     if (m_mode == Mode::Surrounding)
         return taken(0, text);
     return taken(0, {}, false, m_word);
@@ -175,11 +183,9 @@ Reply Typist::handedOn(Reply reply) const
 Reply Typist::endWord(const std::string &end, bool handOn)
 {
     Ended ended{.typed = m_word, .shown = m_word, .end = end, .leaveAlone = m_leaveAlone};
-    if (!m_word.empty() && !m_leaveAlone && !(m_ignored && m_ignored(m_word))) {
+    if (!m_word.empty() && !m_leaveAlone) {
         // The check reads the word in its token: "@hato" is a handle, "a.hato" a host name.
-        const std::string token = m_lead + m_word + end;
-        if (const std::string corrected = CorrectedWord(token); corrected.size() == token.size())
-            ended.shown = corrected.substr(m_lead.size(), m_word.size());
+        ended.shown = CorrectedInRun(m_judge, m_lead + m_word + end, m_lead.size(), m_word.size());
     }
     const bool corrected = ended.shown != ended.typed;
     Reply reply = taken(0, {});

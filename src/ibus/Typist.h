@@ -5,8 +5,9 @@
 // order: erase, commit, hand the key on, show the preedit. Typist follows
 // the word under way from these keys alone and corrects it where it ends.
 
+#include "WordJudge.h"
+
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,9 +41,9 @@ public:
     // character is committed at once. Preedit: the word under way is
     // shown as preedit and committed where it ends.
     enum class Mode { Surrounding, Preedit };
-    using Predicate = std::function<bool(std::string_view)>;
 
-    explicit Typist(Predicate ignored = {});
+    // `ignored`, when given, must outlive the typist; it may change.
+    explicit Typist(const IgnoredWords *ignored = nullptr);
 
     // `wordBeforeCursor`: whether the client's text just before the cursor
     // is part of a word, when the client tells; asked only where the
@@ -83,7 +84,7 @@ private:
     void forget(Before before);
     void replaceLeadTail(const std::string &tail, const std::string &by);
 
-    Predicate m_ignored;
+    WordJudge m_judge;
     Mode m_mode = Mode::Preedit;
     bool m_private = false;
     std::string m_word;

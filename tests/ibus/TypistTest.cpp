@@ -1,9 +1,12 @@
 // The engine's word and undo logic without IBus: keys typed into a client
 // that applies each reply as IBus clients do, in both of the engine's modes.
 #include "TypedCharacters.h"
+#include "IgnoredWords.h"
 #include "Typist.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <tuple>
@@ -182,6 +185,32 @@ TEST(Typing, PreeditModeNeverErases)
     }
 }
 
+// A run of letters longer than any word is no word to correct, and the
+// client never gets it as one commit or one preedit (xterm garbles one XIM
+// commit of 500 bytes).
+TEST(Typing, RunLongerThanAnyWordArrivesAsTyped)
+{
+    for (auto mode : {Typist::Mode::Surrounding, Typist::Mode::Preedit}) {
+        for (std::size_t length : {499u, 500u, 5000u}) {
+            std::string run;
+            while (run.size() < length)
+                run += "hato";
+            run.resize(length);
+            Typist typist;
+            typist.setMode(mode);
+            Client client;
+            std::size_t longest = 0;
+            for (const Key &key : keysOf(run + " hato ")) {
+                const Reply reply = typist.press(key);
+                longest = std::max({longest, CharacterCount(reply.commit), CharacterCount(reply.preedit)});
+                client.apply(key, reply);
+            }
+            EXPECT_EQ(client.shown(), run + " xato ") << length;
+            EXPECT_LE(longest, 100u) << length;
+        }
+    }
+}
+
 struct ClientTextCase {
     const char *name;
     Typist::Mode mode;
@@ -242,10 +271,13 @@ TEST(Typing, ResetForgetsTheWord)
 
 TEST(Typing, IgnoredWordStays)
 {
-    Typist typist([](std::string_view word) { return word == "Hato"; });
+    // As every tool compares them: in the list's letters, any case.
+    IgnoredWords ignored;
+    ignored.insert("hato");
+    Typist typist(&ignored);
     Client client;
-    type(typist, client, "Hato hato ");
-    EXPECT_EQ(client.shown(), "Hato xato ");
+    type(typist, client, "Hato hato habar ");
+    EXPECT_EQ(client.shown(), "Hato hato xabar ");
 }
 
 TEST(Typing, NothingInAPrivateField)
