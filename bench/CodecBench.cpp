@@ -270,7 +270,7 @@ int main(int argc, char **argv)
     std::printf("    %-48s %8zu bytes of code\n", "in all", theirs);
     std::printf("  ours:\n");
     std::size_t ours = 0;
-    for (const std::string &object : split(LUMVARDA_WAVE_OBJECTS)) {
+    for (const std::string &object : split(LUMVARDA_SOUND_OBJECTS)) {
         if (!isCodecFile(object))
             continue;
         const std::size_t code = objectCodeBytes(object);
@@ -282,10 +282,10 @@ int main(int argc, char **argv)
 
     std::printf("\nSource lines (not blank) of ours:\n");
     std::size_t lines = 0;
-    for (const std::string &source : split(LUMVARDA_WAVE_SOURCES)) {
+    for (const std::string &source : split(LUMVARDA_SOUND_SOURCES)) {
         if (!isCodecFile(source))
             continue;
-        const std::size_t count = sourceLines(LUMVARDA_WAVE_SOURCE_DIR "/" + source);
+        const std::size_t count = sourceLines(LUMVARDA_SOUND_SOURCE_DIR "/" + source);
         std::printf("    %-48s %8zu\n", source.substr(source.rfind('/') + 1).c_str(), count);
         lines += count;
     }

@@ -4,7 +4,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/ensure-packages.sh build run test package
+tools/ensure-packages.sh build run lexicon test package
 
 echo "== normal build"
 cmake --preset default >/dev/null

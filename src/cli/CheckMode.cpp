@@ -7,10 +7,10 @@
 #include "ReadInput.h"
 #include "ReplaceFile.h"
 #include "TextCheck.h"
+#include "WordJudge.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -35,20 +35,16 @@ std::string onOneLine(std::string_view word)
 
 class Reporter final : public CheckReceiver {
 public:
-    Reporter(const CommandStreams &streams, std::string_view name, bool quiet, const IgnoreList &ignored)
+    Reporter(const CommandStreams &streams, std::string_view name, bool quiet)
         : m_streams(streams)
         , m_name(name)
         , m_quiet(quiet)
-        , m_ignored(ignored)
     {}
 
     void found(const Finding &f) override
     {
-        if (m_ignored.contains(f.wrong)) {
-            m_kept.push_back({f.offset, std::string(f.wrong)});
-            return;
-        }
         m_any = true;
+        m_piece.push_back({f.offset, std::string(f.wrong), std::string(f.right)});
         if (m_quiet)
             return;
         const std::string wrong = onOneLine(f.wrong), right = onOneLine(f.right);
@@ -66,37 +62,35 @@ public:
 
     bool any() const { return m_any; }
 
-    // The checker corrects every word it finds: the ignored ones in `piece`,
-    // which starts at `offset` of the text, are put back as written.
-    void restoreIgnored(std::span<char> piece, std::size_t offset)
+    // Corrects what was found in `piece`, which starts at `offset` of the text.
+    void correct(std::span<char> piece, std::size_t offset)
     {
-        for (const auto &[at, wrong] : m_kept)
-            std::memcpy(piece.data() + (at - offset), wrong.data(), wrong.size());
-        m_kept.clear();
+        ApplyCorrections(piece, offset, m_piece);
+        m_piece.clear();
     }
+    void forgetPiece() { m_piece.clear(); }
 
 private:
     const CommandStreams &m_streams;
     std::string_view m_name;
     bool m_quiet;
-    const IgnoreList &m_ignored;
     bool m_any = false;
-    std::vector<std::pair<std::size_t, std::string>> m_kept;
+    std::vector<Correction> m_piece; // the findings of the piece under way
 };
 
 // Writes the corrected text of `fd`, read once more from its start, to `out`:
 // memory stays that of one piece, however large the file.
-bool writeCorrected(int fd, int out, const CommandStreams &streams, std::string_view name, const IgnoreList &ignored)
+bool writeCorrected(int fd, int out, const CommandStreams &streams, std::string_view name, WordJudge &judge)
 {
-    Reporter silent(streams, name, true, ignored);
-    TextChecker corrector(silent);
+    Reporter silent(streams, name, true);
+    TextChecker corrector(silent, judge);
     if (::lseek(fd, 0, SEEK_SET) != 0)
         return false;
     bool written = true;
     std::size_t offset = 0;
     const bool again = ForEachPiece(fd, PieceEnd::WholeWords, [&](std::span<char> piece, bool insideALine) {
-        corrector.check(piece, insideALine);
-        silent.restoreIgnored(piece, offset);
+        corrector.check(std::string_view(piece.data(), piece.size()), insideALine);
+        silent.correct(piece, offset);
         offset += piece.size();
         written = written && WriteAll(out, std::string_view(piece.data(), piece.size()));
     }, [&] { return written; });
@@ -104,12 +98,12 @@ bool writeCorrected(int fd, int out, const CommandStreams &streams, std::string_
 }
 
 // Checks (and with --fix corrects) one input; returns its status.
-int checkInput(std::string_view name, bool fix, const CommandStreams &streams, const IgnoreList &ignored)
+int checkInput(std::string_view name, bool fix, const CommandStreams &streams, WordJudge &judge)
 {
     const bool standardInput = name == "-";
     // Standard input corrected goes to standard output, with nothing else.
-    Reporter reporter(streams, name, fix && standardInput, ignored);
-    TextChecker checker(reporter);
+    Reporter reporter(streams, name, fix && standardInput);
+    TextChecker checker(reporter, judge);
 
     OpenedInput opened;
     int fd = streams.in;
@@ -123,11 +117,13 @@ int checkInput(std::string_view name, bool fix, const CommandStreams &streams, c
 
     std::size_t offset = 0;
     const bool read = ForEachPiece(fd, PieceEnd::WholeWords, [&](std::span<char> piece, bool insideALine) {
-        checker.check(piece, insideALine);
-        reporter.restoreIgnored(piece, offset);
-        offset += piece.size();
-        if (fix && standardInput)
+        checker.check(std::string_view(piece.data(), piece.size()), insideALine);
+        if (fix && standardInput) {
+            reporter.correct(piece, offset);
             std::fwrite(piece.data(), 1, piece.size(), streams.out);
+        }
+        reporter.forgetPiece();
+        offset += piece.size();
     }, [&] { return !std::ferror(streams.out); });
     if (!read) {
         Complain(streams, name, ErrorText(errno));
@@ -142,7 +138,7 @@ int checkInput(std::string_view name, bool fix, const CommandStreams &streams, c
     }
     if (fix && !standardInput && reporter.any()) {
         const std::string problem = ReplaceFile(opened.path, opened.status,
-                                                [&](int out) { return writeCorrected(fd, out, streams, name, ignored); });
+                                                [&](int out) { return writeCorrected(fd, out, streams, name, judge); });
         if (!problem.empty()) {
             Complain(streams, name, problem);
             return StatusTrouble;
@@ -153,7 +149,7 @@ int checkInput(std::string_view name, bool fix, const CommandStreams &streams, c
 
 } // namespace
 
-int RunCheck(std::span<const std::string_view> files, bool fix, const CommandStreams &streams)
+int RunCheck(std::span<const std::string_view> files, bool fix, const CommandStreams &streams, const WordSource *more)
 {
     static constexpr std::string_view StandardInput[] = {"-"};
     if (files.empty())
@@ -163,8 +159,9 @@ int RunCheck(std::span<const std::string_view> files, bool fix, const CommandStr
     if (!ignored.problem().empty())
         Complain(streams, ignorePath, ignored.problem() + "; no word is ignored");
     int status = StatusFine;
+    WordJudge judge(&ignored.words(), more);
     for (std::string_view file : files) {
-        status = std::max(status, checkInput(file, fix, streams, ignored));
+        status = std::max(status, checkInput(file, fix, streams, judge));
         if (std::ferror(streams.out))
             break;
     }

@@ -5,7 +5,7 @@
 #include "LookUpWord.h"
 #include "Messages.h"
 #include "ReadInput.h"
-#include "TextCheck.h"
+#include "WordJudge.h"
 #include "WritersWord.h"
 
 #include <cerrno>
@@ -16,12 +16,9 @@ namespace {
 constexpr std::string_view NotFound = "So`rov topilmadi!";
 
 // Prints the answer to one word; returns whether the list holds it.
-bool answerWord(std::string_view word, bool exact, std::FILE *out)
+bool answerWord(std::string_view word, bool exact, WordJudge &judge, std::FILE *out)
 {
-    std::string answer = exact ? std::string(LookUpWord(word)) : WritersAnswer(WordOfALine(word));
-    // A word of the list with endings, read as the check reads it.
-    if (answer.empty() && !exact)
-        answer = RightSpelling(WordOfALine(word));
+    const std::string answer = exact ? std::string(LookUpWord(word)) : judge.answer(WordOfALine(word));
     Print(out, answer.empty() ? NotFound : std::string_view(answer));
     Print(out, "\n");
     return !answer.empty();
@@ -62,12 +59,13 @@ private:
 
 } // namespace
 
-int RunWords(std::span<const std::string_view> words, bool exact, const CommandStreams &streams)
+int RunWords(std::span<const std::string_view> words, bool exact, const CommandStreams &streams, const WordSource *more)
 {
     bool allFound = true;
+    WordJudge judge(nullptr, more);
     if (!words.empty()) {
         for (std::string_view word : words)
-            allFound = answerWord(word, exact, streams.out) && allFound;
+            allFound = answerWord(word, exact, judge, streams.out) && allFound;
         return allFound ? StatusFine : StatusFound;
     }
     const auto answerLine = [&](std::string_view line, bool tooLong) {
@@ -76,7 +74,7 @@ int RunWords(std::span<const std::string_view> words, bool exact, const CommandS
             Print(streams.out, "\n");
             allFound = false;
         } else {
-            allFound = answerWord(line, exact, streams.out) && allFound;
+            allFound = answerWord(line, exact, judge, streams.out) && allFound;
         }
     };
     Lines lines;

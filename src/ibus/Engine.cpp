@@ -1,7 +1,7 @@
 #include "Engine.h"
 
 #include "IgnoreList.h"
-#include "TypedCharacters.h"
+#include "SurroundingText.h"
 
 #include <string>
 
@@ -12,6 +12,7 @@ struct LumvardaEngine {
     Typist *typist;
     std::string *preedit; // as the client shows it
     IgnoreList *ignored;
+    SurroundingText *surrounding;
 };
 
 struct LumvardaEngineClass {
@@ -30,22 +31,6 @@ bool isModifierKey(guint keyval)
     return (keyval >= IBUS_KEY_Shift_L && keyval <= IBUS_KEY_Hyper_R)
            || (keyval >= IBUS_KEY_ISO_Lock && keyval <= IBUS_KEY_ISO_Last_Group_Lock) || keyval == IBUS_KEY_Mode_switch
            || keyval == IBUS_KEY_Num_Lock;
-}
-
-std::optional<bool> wordBeforeCursor(IBusEngine *engine)
-{
-    if (!(engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT))
-        return std::nullopt;
-    IBusText *text = nullptr;
-    guint cursor = 0;
-    guint anchor = 0;
-    ibus_engine_get_surrounding_text(engine, &text, &cursor, &anchor);
-    const gchar *all = text ? ibus_text_get_text(text) : nullptr;
-    if (all == nullptr || cursor == 0 || cursor > static_cast<guint>(g_utf8_strlen(all, -1)))
-        return false;
-    const gchar *before = g_utf8_offset_to_pointer(all, cursor - 1);
-    const gchar *at = g_utf8_next_char(before);
-    return IsWordCharacter(std::string_view(before, static_cast<std::size_t>(at - before)));
 }
 
 void showPreedit(IBusEngine *engine, const std::string &preedit)
@@ -67,7 +52,8 @@ gboolean handleKeyEvent(IBusEngine *engine, guint keyval, guint keycode, guint s
         return FALSE;
     Typist &typist = *self(engine)->typist;
     const Key key = KeyFromEvent(keyval, state);
-    const Reply reply = typist.press(key, key.kind == Key::Kind::Character ? wordBeforeCursor(engine) : std::nullopt);
+    const Reply reply = typist.press(key, key.kind == Key::Kind::Character ? self(engine)->surrounding->wordBeforeCursor(engine)
+                                                                          : std::nullopt);
     if (!reply.consumed && reply.erase == 0 && reply.commit.empty())
         return FALSE;
     if (reply.preedit.empty() || !reply.commit.empty())
@@ -91,6 +77,17 @@ void startOver(IBusEngine *engine)
     self(engine)->preedit->clear();
 }
 
+// GTK's input context keeps its preedit "visible" (and empty) after it lost
+// the focus with one, so the next preedit would start no composition: Firefox
+// then shows nothing of it and loses it at the next click. Shown empty and
+// hidden, the client is told anew that no preedit stands.
+void clearClientPreedit(IBusEngine *engine)
+{
+    self(engine)->preedit->clear();
+    ibus_engine_update_preedit_text(engine, ibus_text_new_from_string(""), 0, TRUE);
+    ibus_engine_hide_preedit_text(engine);
+}
+
 // The client's way of being told of the word: its surrounding text, or the preedit.
 void chooseMode(IBusEngine *engine)
 {
@@ -98,13 +95,8 @@ void chooseMode(IBusEngine *engine)
     const bool surrounding = engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT;
     lumvarda->typist->setMode(surrounding ? Typist::Mode::Surrounding : Typist::Mode::Preedit);
     lumvarda->preedit->clear();
-    if (surrounding) {
-        // Asks the client to keep the engine told of its text.
-        IBusText *text = nullptr;
-        guint cursor = 0;
-        guint anchor = 0;
-        ibus_engine_get_surrounding_text(engine, &text, &cursor, &anchor);
-    }
+    if (surrounding)
+        SurroundingText::Require(engine);
 }
 
 // No exception may unwind through GLib's frames. Should one come (memory
@@ -122,9 +114,10 @@ gboolean processKeyEvent(IBusEngine *engine, guint keyval, guint keycode, guint 
 void focusIn(IBusEngine *engine)
 {
     try {
-        // Read again at each focus: the writer may have added words meanwhile.
-        *self(engine)->ignored = IgnoreList::Load(IgnoreList::DefaultPath());
+        // Read again at a focus when it changed: the writer may have added words meanwhile.
+        self(engine)->ignored->refresh();
         chooseMode(engine);
+        clearClientPreedit(engine);
     } catch (...) {
         startOver(engine);
     }
@@ -155,6 +148,7 @@ void finalize(GObject *object)
     delete engine->typist;
     delete engine->preedit;
     delete engine->ignored;
+    delete engine->surrounding;
     G_OBJECT_CLASS(lumvarda_engine_parent_class)->finalize(object);
 }
 
@@ -177,8 +171,9 @@ static void lumvarda_engine_class_init(LumvardaEngineClass *klass)
 static void lumvarda_engine_init(LumvardaEngine *engine)
 {
     engine->preedit = new std::string;
-    engine->ignored = new IgnoreList;
-    engine->typist = new Typist([ignored = engine->ignored](std::string_view word) { return ignored->contains(word); });
+    engine->ignored = new IgnoreList(IgnoreList::Load(IgnoreList::DefaultPath()));
+    engine->surrounding = new SurroundingText;
+    engine->typist = new Typist(&engine->ignored->words());
 }
 
 Key KeyFromEvent(guint keyval, guint state)

@@ -8,6 +8,8 @@
 namespace {
 
 constexpr std::size_t MaxLead = 256;
+// Past this many characters a run is no word to correct.
+constexpr std::size_t MaxWord = 64;
 
 Reply taken(std::size_t erase, std::string commit, bool forward = false, std::string preedit = {})
 {
@@ -22,8 +24,8 @@ Reply taken(std::size_t erase, std::string commit, bool forward = false, std::st
 
 } // namespace
 
-Typist::Typist(Predicate ignored)
-    : m_ignored(std::move(ignored))
+Typist::Typist(const IgnoredWords *ignored)
+    : m_judge(ignored)
 {}
 
 void Typist::reset()
@@ -47,6 +49,7 @@ void Typist::forget(Before before)
 {
     m_word.clear();
     m_lead.clear();
+    m_waitingFrom.reset();
     m_leaveAlone = false;
     m_before = before;
     m_previous.reset();
@@ -154,6 +157,12 @@ Reply Typist::character(const std::string &text, std::optional<bool> wordBeforeC
             m_leaveAlone = false;
     }
     m_word += text;
+    if (CharacterCount(m_word) > MaxWord) {
+        // Committed as typed; what follows goes on from text that the engine leaves alone.
+        Reply reply = taken(0, m_mode == Mode::Surrounding ? text : m_word);
+        forget(Before::Unknown);
+        return reply;
+    }
     if (m_mode == Mode::Surrounding)
         return taken(0, text);
     return taken(0, {}, false, m_word);
@@ -174,17 +183,32 @@ Reply Typist::handedOn(Reply reply) const
 
 Reply Typist::endWord(const std::string &end, bool handOn)
 {
-    Ended ended{.typed = m_word, .shown = m_word, .end = end, .leaveAlone = m_leaveAlone};
-    if (!m_word.empty() && !m_leaveAlone && !(m_ignored && m_ignored(m_word))) {
+    Ended ended{.typed = m_word, .shown = m_word, .end = end, .leaveAlone = m_leaveAlone, .alone = m_lead.empty()};
+    // Where the engine may set right what it committed, a word ended by a
+    // sign that may join it to a link waits for the end of its run.
+    const bool waits = m_mode == Mode::Surrounding && !m_word.empty() && !m_leaveAlone && WordWaitsForItsRun(end);
+    if (!m_word.empty() && !m_leaveAlone && !waits) {
         // The check reads the word in its token: "@hato" is a handle, "a.hato" a host name.
-        const std::string token = m_lead + m_word + end;
-        if (const std::string corrected = CorrectedWord(token); corrected.size() == token.size())
-            ended.shown = corrected.substr(m_lead.size(), m_word.size());
+        ended.shown = CorrectedInRun(m_judge, m_lead + m_word + end, m_lead.size(), m_word.size());
     }
     const bool corrected = ended.shown != ended.typed;
     Reply reply = taken(0, {});
     m_held = m_mode == Mode::Preedit && corrected && !end.empty();
-    if (m_held) {
+    const bool runEnds = end.empty() || IsBlank(end);
+    std::string waited; // the words that waited, as the whole run shows them
+    if (runEnds && m_waitingFrom && *m_waitingFrom < m_lead.size()) {
+        waited = CorrectedInRun(m_judge, m_lead + m_word + end, *m_waitingFrom, m_lead.size() - *m_waitingFrom);
+        if (waited == std::string_view(m_lead).substr(*m_waitingFrom))
+            waited.clear();
+    }
+    if (!waited.empty()) {
+        reply.erase = CharacterCount(std::string_view(m_lead).substr(*m_waitingFrom)) + CharacterCount(m_word);
+        reply.commit = waited + ended.shown + end;
+    } else if (const std::string har = harBefore(); !har.empty()) {
+        // "xar kuni": the word before is set right with this one.
+        reply.erase = CharacterCount(m_previous->shown + m_previous->end) + CharacterCount(m_word);
+        reply.commit = har + m_previous->end + ended.shown + end;
+    } else if (m_held) {
         reply.preedit = ended.shown + end; // until the next key: Backspace may take it back
     } else if (m_mode == Mode::Preedit) {
         reply.commit = ended.shown + end;
@@ -197,18 +221,34 @@ Reply Typist::endWord(const std::string &end, bool handOn)
     if (handOn)
         reply = handedOn(reply);
     m_undoable = corrected && !end.empty();
-    if (end.empty() || IsBlank(end)) {
+    if (waits && !m_waitingFrom)
+        m_waitingFrom = m_lead.size();
+    if (runEnds) {
         m_lead.clear();
+        m_waitingFrom.reset();
     } else {
         m_lead += ended.shown + end;
-        if (m_lead.size() > MaxLead)
+        if (m_lead.size() > MaxLead) {
             m_lead.clear(); // so long a token is no prose: its next word is judged alone
+            m_waitingFrom.reset();
+        }
     }
     m_word.clear();
     m_leaveAlone = false;
     m_before = Before::Boundary;
     m_previous = std::move(ended);
     return reply;
+}
+
+// The word before, ended by a blank, as "har" when this one shows it to be
+// (as the check reads the two); empty when not. The client must let the
+// engine erase it: surrounding mode only.
+std::string Typist::harBefore() const
+{
+    if (m_mode != Mode::Surrounding || !m_previous || m_previous->leaveAlone || !m_previous->alone || m_word.empty()
+        || m_leaveAlone || !m_lead.empty() || (m_previous->end != " " && m_previous->end != "\t"))
+        return {};
+    return m_judge.harBefore(m_previous->shown, m_word);
 }
 
 Reply Typist::backspace()

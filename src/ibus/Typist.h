@@ -5,8 +5,9 @@
 // order: erase, commit, hand the key on, show the preedit. Typist follows
 // the word under way from these keys alone and corrects it where it ends.
 
+#include "WordJudge.h"
+
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,9 +41,9 @@ public:
     // character is committed at once. Preedit: the word under way is
     // shown as preedit and committed where it ends.
     enum class Mode { Surrounding, Preedit };
-    using Predicate = std::function<bool(std::string_view)>;
 
-    explicit Typist(Predicate ignored = {});
+    // `ignored`, when given, must outlive the typist; it may change.
+    explicit Typist(const IgnoredWords *ignored = nullptr);
 
     // `wordBeforeCursor`: whether the client's text just before the cursor
     // is part of a word, when the client tells; asked only where the
@@ -69,6 +70,7 @@ private:
         std::string shown; // as corrected, or as typed
         std::string end;   // the character that ended it
         bool leaveAlone = false;
+        bool alone = false; // nothing stood before it since the last blank
     };
 
     Reply keyReply(const Key &key, bool undoable, std::optional<bool> wordBeforeCursor);
@@ -77,17 +79,19 @@ private:
     void reopenPrevious();
     Reply character(const std::string &text, std::optional<bool> wordBeforeCursor);
     Reply endWord(const std::string &end, bool handOn);
+    std::string harBefore() const;
     Reply handedOn(Reply reply) const;
     Reply backspace();
     Reply flush();
     void forget(Before before);
     void replaceLeadTail(const std::string &tail, const std::string &by);
 
-    Predicate m_ignored;
+    WordJudge m_judge;
     Mode m_mode = Mode::Preedit;
     bool m_private = false;
     std::string m_word;
     std::string m_lead; // what stands before m_word since the last blank, as the client holds it
+    std::optional<std::size_t> m_waitingFrom; // where in m_lead the first word that waits for its run starts
     bool m_leaveAlone = false;
     Before m_before = Before::Fresh;
     std::optional<Ended> m_previous; // the word just before the cursor, with its end

@@ -1,8 +1,9 @@
 #include "CheckedDocument.h"
 
-#include "IgnoreList.h"
 #include "Markdown.h"
+#include "PieceReader.h"
 #include "TextCheck.h"
+#include "WordJudge.h"
 
 #include <algorithm>
 #include <span>
@@ -11,18 +12,13 @@ namespace {
 
 class Collector final : public CheckReceiver {
 public:
-    Collector(std::size_t base, std::vector<WrongWord> &words)
-        : m_base(base)
-        , m_words(words)
+    explicit Collector(std::vector<WrongWord> &words)
+        : m_words(words)
     {}
-    void found(const Finding &f) override
-    {
-        m_words.push_back({m_base + f.offset, std::string(f.wrong), std::string(f.right), {}, {}});
-    }
+    void found(const Finding &f) override { m_words.push_back({f.offset, std::string(f.wrong), std::string(f.right), {}, {}}); }
     void invalidText(std::size_t) override {}
 
 private:
-    std::size_t m_base;
     std::vector<WrongWord> &m_words;
 };
 
@@ -40,11 +36,10 @@ void markInvalidText(std::string &copy)
 
 } // namespace
 
-CheckedDocument::CheckedDocument(std::string text, bool markdown, const IgnoreList &ignored,
-                                 PositionEncoding encoding)
+CheckedDocument::CheckedDocument(std::string text, bool markdown, WordJudge &judge, PositionEncoding encoding)
     : m_document(std::move(text))
     , m_markdown(markdown)
-    , m_ignored(ignored)
+    , m_judge(&judge)
     , m_encoding(encoding)
 {
     checkAll();
@@ -56,16 +51,20 @@ void CheckedDocument::checkAll()
     checkLines(0, m_document.lineCount() - 1);
 }
 
-bool CheckedDocument::isIgnored(const WrongWord &word) const
+std::vector<WrongWord> CheckedDocument::wrongWordsIn(std::size_t from, std::size_t to) const
 {
-    return m_ignored.size() > 0 && m_ignored.contains(word.wrong);
-}
-
-std::vector<WrongWord> CheckedDocument::wrongWords() const
-{
-    std::vector<WrongWord> shown;
-    forEachWrongWord([&](const WrongWord &word) { shown.push_back(word); });
-    return shown;
+    const bool cursor = from >= to;
+    const auto reaches = [&](const WrongWord &w) { return w.offset + w.wrong.size() + (cursor ? 1 : 0) > from; };
+    auto at = std::lower_bound(m_words.begin(), m_words.end(), from,
+                               [](const WrongWord &w, std::size_t offset) { return w.offset < offset; });
+    // The words do not overlap: only the one before may reach `from`.
+    if (at != m_words.begin() && reaches(*std::prev(at)))
+        --at;
+    std::vector<WrongWord> in;
+    for (; at != m_words.end() && (cursor ? at->offset <= from : at->offset < to); ++at) {
+        in.push_back(*at);
+    }
+    return in;
 }
 
 void CheckedDocument::replaceAll(std::string text)
@@ -103,13 +102,12 @@ void CheckedDocument::replace(std::size_t from, std::size_t to, std::string_view
     checkLines(firstLine == 0 ? 0 : firstLine - 1, std::min(lastLine + 1, m_document.lineCount() - 1));
 }
 
-// Whether the check reads `line` and the next as one: a word broken by a
-// hyphen at its end goes on there.
+// Whether the check reads `line` and the next as one (PieceReader.h).
 bool CheckedDocument::readWithTheNext(std::size_t line) const
 {
     const Document &d = m_document;
-    const std::size_t end = d.lineEnd(line);
-    return line + 1 < d.lineCount() && end > d.lineStart(line) && d.text()[end - 1] == '-';
+    return line + 1 < d.lineCount()
+           && NeedsTheNextLine(std::span<const char>(d.text().data(), d.lineStart(line + 1)));
 }
 
 void CheckedDocument::checkLines(std::size_t firstLine, std::size_t lastLine)
@@ -127,20 +125,13 @@ void CheckedDocument::checkLines(std::size_t firstLine, std::size_t lastLine)
     std::string copy = m_markdown ? BlankedMarkdown(d.text()) : d.text().substr(start, end - start);
     markInvalidText(copy);
     std::vector<WrongWord> found;
-    Collector collector(start, found);
-    TextChecker checker(collector);
-    // A piece after the first line starts after a line end: a byte order
-    // mark there is part of the text, not its start.
-    std::string lineEnd = "\n";
-    if (start > 0)
-        checker.check(std::span<char>(lineEnd));
+    Collector collector(found);
+    TextChecker checker(collector, *m_judge, TextStart{start, firstLine + 1});
     if (!copy.empty())
-        checker.check(std::span<char>(copy));
+        checker.check(copy);
     std::size_t counted = start;
     Position reached{d.lineOf(start), 0};
     for (WrongWord &w : found) {
-        if (start > 0)
-            w.offset -= 1;
         w.start = d.positionOf(w.offset, m_encoding, counted, reached);
         w.end = d.positionOf(w.offset + w.wrong.size(), m_encoding, w.offset, w.start);
         counted = w.offset + w.wrong.size();

@@ -3,7 +3,8 @@
 // An open document and its wrong words, kept as the client edits it: each
 // change replaces bytes of the Document, and only the lines it touched (and
 // one on either side, and the lines that the check reads with them) are
-// checked again by the word core's TextChecker. Markdown's parts that are no
+// checked again by the word core's TextChecker, whose WordJudge leaves the
+// ignored words out. Markdown's parts that are no
 // prose are blanked in the copy that is checked.
 
 #include "Document.h"
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class IgnoreList;
+class WordJudge;
 
 struct WrongWord {
     std::size_t offset; // in bytes, from the text's start
@@ -25,25 +26,28 @@ struct WrongWord {
 
 class CheckedDocument {
 public:
-    CheckedDocument(std::string text, bool markdown, const IgnoreList &ignored, PositionEncoding encoding);
+    CheckedDocument(std::string text, bool markdown, WordJudge &judge, PositionEncoding encoding);
 
     const Document &document() const { return m_document; }
-    // Ordered by offset, the ignored words left out.
-    std::vector<WrongWord> wrongWords() const;
+    // Ordered by offset.
+    const std::vector<WrongWord> &wrongWords() const { return m_words; }
     template <typename Function>
     void forEachWrongWord(Function function) const
     {
-        for (const WrongWord &word : m_words) {
-            if (!isIgnored(word))
-                function(word);
-        }
+        for (const WrongWord &word : m_words)
+            function(word);
     }
+
+    // Those with bytes in [from, to), ordered by offset; for an empty range
+    // (a cursor) those it touches, at their start or end too.
+    std::vector<WrongWord> wrongWordsIn(std::size_t from, std::size_t to) const;
 
     void replace(std::size_t from, std::size_t to, std::string_view text);
     void replaceAll(std::string text);
+    // After the judge's ignored words changed.
+    void checkAgain() { checkAll(); }
 
 private:
-    bool isIgnored(const WrongWord &word) const;
     bool readWithTheNext(std::size_t line) const;
     void checkAll();
     // Checks the lines [firstLine, lastLine] again.
@@ -51,7 +55,7 @@ private:
 
     Document m_document;
     bool m_markdown;
-    const IgnoreList &m_ignored;
+    WordJudge *m_judge;
     PositionEncoding m_encoding;
     std::vector<WrongWord> m_words;
 };

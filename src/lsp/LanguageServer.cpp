@@ -21,7 +21,6 @@ LanguageServer::LanguageServer(ServerOptions options, Send send, std::FILE *log)
     , m_send(std::move(send))
     , m_log(log)
     , m_ignored(IgnoreList::Load(m_options.ignorePath))
-    , m_ignoredVersion(ignoreFileVersion())
 {
     if (!m_ignored.problem().empty())
         std::fprintf(m_log, "lumvarda-lookup: %s: %s\n", m_options.ignorePath.c_str(), m_ignored.problem().c_str());
@@ -140,7 +139,7 @@ LanguageServer::json LanguageServer::initialize(const json &params)
     return {{"capabilities",
              {{"positionEncoding", utf8 ? "utf-8" : "utf-16"},
               {"textDocumentSync", {{"openClose", true}, {"change", 2}}},
-              {"codeActionProvider", {{"codeActionKinds", {"quickfix", "source.fixAll"}}}},
+              {"codeActionProvider", {{"codeActionKinds", {"quickfix", "refactor.ignore", "source.fixAll"}}}},
               {"executeCommandProvider", {{"commands", {IgnoreCommand}}}}}},
             {"serverInfo", {{"name", "lumvarda-lookup"}, {"version", m_options.version}}}};
 }
@@ -151,7 +150,7 @@ void LanguageServer::didOpen(const json &params)
     const std::string uri = item.at("uri").get<std::string>();
     const bool markdown = item.value("languageId", std::string()) == "markdown";
     m_documents.erase(uri);
-    m_documents.emplace(uri, Open{CheckedDocument(item.at("text").get<std::string>(), markdown, m_ignored, m_encoding),
+    m_documents.emplace(uri, Open{CheckedDocument(item.at("text").get<std::string>(), markdown, m_judge, m_encoding),
                                   item.value("version", 0LL)});
     publish(uri);
 }
@@ -220,7 +219,9 @@ void LanguageServer::publish(const std::string &uri)
         position(message, word.start);
         message += ",\"end\":";
         position(message, word.end);
-        message += R"(},"severity":2,"source":"lumvarda","message":)";
+        message += R"(},"severity":2,"source":"lumvarda","code":")";
+        message += DiagnosticCode;
+        message += R"(","message":)";
         message += json(word.wrong + " ==> " + word.right).dump(-1, ' ', false, json::error_handler_t::replace);
         message += "}";
     });
@@ -228,24 +229,18 @@ void LanguageServer::publish(const std::string &uri)
     m_send(message);
 }
 
-std::string LanguageServer::ignoreFileVersion() const
-{
-    struct stat status {};
-    if (::stat(m_options.ignorePath.c_str(), &status) != 0)
-        return {};
-    return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) + ":" + std::to_string(status.st_size)
-           + ":" + std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec);
-}
-
 void LanguageServer::followIgnoredWords()
 {
-    std::string version = ignoreFileVersion();
-    if (version == m_ignoredVersion)
-        return;
-    m_ignoredVersion = std::move(version);
-    m_ignored = IgnoreList::Load(m_options.ignorePath);
-    for (const auto &[uri, open] : m_documents)
+    if (m_ignored.refresh())
+        checkAllAgain();
+}
+
+void LanguageServer::checkAllAgain()
+{
+    for (auto &[uri, open] : m_documents) {
+        open.checked.checkAgain();
         publish(uri);
+    }
 }
 
 int RunLanguageServer(int in, int out, std::FILE *err, const ServerOptions &options)

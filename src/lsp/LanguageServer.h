@@ -2,6 +2,7 @@
 
 #include "CheckedDocument.h"
 #include "IgnoreList.h"
+#include "WordJudge.h"
 
 #include <cstdio>
 #include <functional>
@@ -13,6 +14,9 @@
 
 // The server's own command behind the "ignore WORD" action.
 inline constexpr const char *IgnoreCommand = "lumvarda.ignore";
+// The `code` of every diagnostic: a client may send it back without the
+// source (ALE does).
+inline constexpr const char *DiagnosticCode = "x-h";
 
 struct ServerOptions {
     bool forceUtf8 = false; // for clients that count bytes without saying so
@@ -50,6 +54,7 @@ private:
     void didChange(const json &params);
     void didClose(const json &params);
     json codeActions(const json &params) const;
+    std::optional<WrongWord> namedWord(const CheckedDocument &checked, const json &diagnostic) const;
     json executeCommand(const json &params);
 
     void publish(const std::string &uri);
@@ -57,7 +62,7 @@ private:
     // editor, may have changed it since. Reads it again, and checks every
     // open document again, when it has.
     void followIgnoredWords();
-    std::string ignoreFileVersion() const;
+    void checkAllAgain();
     std::size_t offsetOf(const Document &document, const json &position) const;
     void respond(const json &id, json result);
     void fail(const json &id, int code, const std::string &message);
@@ -67,7 +72,7 @@ private:
     Send m_send;
     std::FILE *m_log;
     IgnoreList m_ignored;
-    std::string m_ignoredVersion;
+    WordJudge m_judge{&m_ignored.words()};
     State m_state = State::Waiting;
     PositionEncoding m_encoding = PositionEncoding::Utf16;
     std::map<std::string, Open> m_documents;

@@ -140,11 +140,11 @@ std::string WhyNotReplace(int fd, const std::string &path, const struct stat &st
     const std::string opened = "/proc/self/fd/" + std::to_string(fd);
     const bool proc = ::access("/proc/self/fd", F_OK) == 0;
     if (::faccessat(AT_FDCWD, proc ? opened.c_str() : path.c_str(), W_OK, AT_EACCESS) != 0)
-        return std::string(std::strerror(errno)) + "; --fix rewrites only files that you may write";
+        return std::string(std::strerror(errno)) + "; only a file that you may write is rewritten";
     // Root may write any file, but one that grants nobody write is meant to
     // stay as it is.
     if ((status.st_mode & 0222) == 0)
-        return std::string(std::strerror(EACCES)) + "; --fix rewrites only files that you may write";
+        return std::string(std::strerror(EACCES)) + "; only a file that you may write is rewritten";
     if (status.st_nlink > 1)
         return "it has " + std::to_string(status.st_nlink)
                + " names; rewriting it would break the others, so it is left as it is";

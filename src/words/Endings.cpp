@@ -1,8 +1,10 @@
 // The table of endings. Each class lists its forms, the sound changes at the
-// joint among them (-ga/-ka/-qa; -ib/-b after a vowel); the manual page lists
+// joint among them (-ga/-ka/-qa; -ib/-b), and which of them the letter before
+// asks for (-b after a vowel, -ib after a consonant); the manual page lists
 // the same table.
 #include "Endings.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -22,6 +24,7 @@ enum Class : unsigned {
     Plural,
     Possessive,
     Case,
+    Equative,
     Locative,
     Predicate,
     Particle,
@@ -65,33 +68,59 @@ constexpr std::string_view PastPersonEndings[] = {"m", "ng", "k", "ngiz", "lar",
 constexpr std::string_view PluralEndings[] = {"lar"};
 constexpr std::string_view PossessiveEndings[] = {"imiz", "ingiz", "miz", "ngiz", "im", "ing", "si", "m", "ng", "i"};
 constexpr std::string_view CaseEndings[] = {"gacha", "ning", "dan", "ni", "ga", "ka", "qa", "da", "ta", "tan"};
+constexpr std::string_view EquativeEndings[] = {"cha"};
 constexpr std::string_view LocativeEndings[] = {"dagi", "tagi", "niki", "gi", "ki"};
 constexpr std::string_view PredicateEndings[] = {"man", "san", "miz", "siz", "dir", "dirlar", "mizlar", "sizlar", "di",
                                                  "lar"};
 constexpr std::string_view ParticleEndings[] = {"mi", "chi", "ku", "gina", "kina", "qina", "dek", "day", "yu",
                                                 "oq", "yoq", "da", "mikan", "ekan"};
 
+constexpr JointForms VoiceJoints[] = {{"il", "l"}, {"in", "n"}, {"ish", "sh"}};
+constexpr JointForms VerbalNounJoints[] = {{"ish", "sh"}, {"uv", "v"}};
+constexpr JointForms ParticipleJoints[] = {{"uvchi", "vchi"}, {"adigan", "ydigan"}, {"ajak", "yajak"}};
+constexpr JointForms ConverbJoints[] = {{"ib", "b"}, {"a", "y"}};
+constexpr JointForms TenseJoints[] = {{"ing", "ng"}, {"ingiz", "ngiz"}, {"ar", "r"},
+                                      {"adi", "ydi"}, {"ajak", "yajak"}, {"aylik", "ylik"}};
+constexpr JointForms PossessiveJoints[] = {{"imiz", "miz"}, {"ingiz", "ngiz"}, {"im", "m"}, {"ing", "ng"}, {"i", "si"}};
+
 constexpr EndingClass Classes[] = {
     {"noun-derivation", NounDerivationEndings, NounStem | any(NounDerivation)},
     {"verb-from-noun", VerbFromNounEndings, NounStem | any(NounDerivation)},
-    {"voice", VoiceEndings, AVerb},
+    {"voice", VoiceEndings, AVerb, VoiceJoints},
     {"negation", NegationEndings, AVerb},
-    {"verbal-noun", VerbalNounEndings, AVerb | any(Negation)},
-    {"participle", ParticipleEndings, AVerb | any(Negation)},
+    {"verbal-noun", VerbalNounEndings, AVerb | any(Negation), VerbalNounJoints},
+    {"participle", ParticipleEndings, AVerb | any(Negation), ParticipleJoints},
     {"noun-from-verb", NounFromVerbEndings, AVerb},
-    {"converb", ConverbEndings, AVerb | any(Negation)},
-    {"tense", TenseEndings, AVerb | any(Negation, Converb)},
+    {"converb", ConverbEndings, AVerb | any(Negation), ConverbJoints},
+    {"tense", TenseEndings, AVerb | any(Negation, Converb), TenseJoints},
     {"past-person", PastPersonEndings, any(Tense)},
     {"plural", PluralEndings, ANoun | any(Locative)},
-    {"possessive", PossessiveEndings, ANoun | any(Plural, Converb, Locative)},
+    {"possessive", PossessiveEndings, ANoun | any(Plural, Converb, Locative), PossessiveJoints},
     {"case", CaseEndings, ANoun | any(Plural, Possessive, Locative)},
+    // "o`z holicha" (as it is), but "Xadicha" is a name, no "had" + "-i" + "-cha".
+    {"equative", EquativeEndings, any(Plural, Possessive), {}, true},
     {"locative", LocativeEndings, ANoun | any(Plural, Possessive, Case)},
     {"predicate", PredicateEndings,
      ANoun | any(Plural, Possessive, Case, Locative, Converb, Tense, Negation)},
     {"particle", ParticleEndings,
-     ANoun | AVerb | any(Negation, Converb, Tense, PastPerson, Plural, Possessive, Case, Locative, Predicate, Particle)},
+     ANoun | AVerb
+         | any(Negation, Converb, Tense, PastPerson, Plural, Possessive, Case, Equative, Locative, Predicate, Particle)},
 };
 static_assert(std::size(Classes) == ClassCount);
+
+constexpr bool JointsAreEndingsOfTheirClass()
+{
+    for (const EndingClass &c : Classes) {
+        for (const JointForms &joint : c.joints) {
+            for (const std::string_view form : {joint.afterAConsonant, joint.afterAVowel}) {
+                if (std::ranges::find(c.endings, form) == c.endings.end())
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(JointsAreEndingsOfTheirClass());
 
 } // namespace
 

@@ -4,10 +4,12 @@
 #include "ReplaceFile.h"
 #include "WritersWord.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,19 +22,27 @@ struct ReadFile {
     std::string bytes;
     std::string problem;
     struct stat status {};
+    FileDescriptor fd;
 };
+
+std::string versionOf(const struct stat &status)
+{
+    return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) + ":" + std::to_string(status.st_size)
+           + ":" + std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec);
+}
 
 ReadFile readListFile(const std::string &path)
 {
     ReadFile file;
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd.valid()) {
+    file.fd.reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.fd.valid()) {
         file.missing = errno == ENOENT;
         if (!file.missing)
             file.problem = std::strerror(errno);
         return file;
     }
-    if (::fstat(fd.get(), &file.status) != 0) {
+    const std::string tooLarge = "larger than " + std::to_string(IgnoreList::MaxBytes) + " bytes";
+    if (::fstat(file.fd.get(), &file.status) != 0) {
         file.problem = std::strerror(errno);
         return file;
     }
@@ -41,12 +51,12 @@ ReadFile readListFile(const std::string &path)
         return file;
     }
     if (file.status.st_size > static_cast<off_t>(IgnoreList::MaxBytes)) {
-        file.problem = "larger than " + std::to_string(IgnoreList::MaxBytes) + " bytes";
+        file.problem = tooLarge;
         return file;
     }
     char buffer[1 << 14];
     for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        const ssize_t got = ::read(file.fd.get(), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -57,7 +67,7 @@ ReadFile readListFile(const std::string &path)
             break;
         // It may grow while it is read.
         if (file.bytes.size() + static_cast<std::size_t>(got) > IgnoreList::MaxBytes) {
-            file.problem = "larger than " + std::to_string(IgnoreList::MaxBytes) + " bytes";
+            file.problem = tooLarge;
             return file;
         }
         file.bytes.append(buffer, static_cast<std::size_t>(got));
@@ -76,6 +86,23 @@ bool makeFolders(const std::string &path)
     return true;
 }
 
+// Held while the list is read, merged and renamed: on the folder, which a
+// rename leaves in place (the file itself is replaced).
+class FolderLock {
+public:
+    explicit FolderLock(const std::string &folder)
+        : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        while (m_fd.valid() && !(m_locked = ::flock(m_fd.get(), LOCK_EX) == 0) && errno == EINTR) {
+        }
+    }
+    bool locked() const { return m_locked; }
+
+private:
+    FileDescriptor m_fd; // closing it releases the lock
+    bool m_locked = false;
+};
+
 } // namespace
 
 std::string IgnoreList::DefaultPath()
@@ -92,50 +119,45 @@ std::string IgnoreList::DefaultPath()
 IgnoreList IgnoreList::Load(const std::string &path)
 {
     IgnoreList list;
-    ReadFile file = readListFile(path);
-    list.m_problem = std::move(file.problem);
-    if (!list.m_problem.empty())
-        return list;
-    list.insertLines(file.bytes);
+    list.m_path = path;
+    list.takeFile(path);
     return list;
 }
 
-void IgnoreList::insertLines(std::string_view bytes)
+void IgnoreList::takeFile(const std::string &path)
 {
-    while (!bytes.empty() && m_words.size() < MaxWords) {
-        const std::size_t end = bytes.find('\n');
-        if (WritersWord read; read.read(WordOfALine(bytes.substr(0, end))))
-            m_words.emplace(read.listForm());
-        bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
-    }
+    ReadFile file = readListFile(path);
+    m_words = {};
+    m_problem = std::move(file.problem);
+    m_version = file.missing ? std::string() : versionOf(file.status);
+    if (m_problem.empty())
+        m_words.insertLines(file.bytes);
 }
 
-bool IgnoreList::contains(std::string_view word) const
+bool IgnoreList::refresh()
 {
-    WritersWord read;
-    return read.read(word) && m_words.contains(std::string(read.listForm()));
+    if (m_path.empty())
+        return false;
+    struct stat status {};
+    const std::string version = ::stat(m_path.c_str(), &status) == 0 ? versionOf(status) : std::string();
+    if (version == m_version)
+        return false;
+    takeFile(m_path);
+    return true;
 }
 
 std::string IgnoreList::add(const std::string &given, std::string_view word)
 {
-    word = WordOfALine(word);
-    WritersWord read;
-    if (!read.read(word))
-        return "not a word: " + std::string(word);
+    if (IgnoredWords::WordOfLine(word).empty())
+        return "not a word: " + std::string(WordOfALine(word));
     if (given.empty() || given[0] != '/')
         return "no folder for the list of ignored words";
-    ReadFile file = readListFile(given);
-    if (file.missing) {
-        if (!makeFolders(given))
-            return given + ": " + std::strerror(errno);
-        // An empty file first, so that the new one replaces it as any other.
-        FileDescriptor made(::open(given.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-        if (!made.valid() && errno != EEXIST)
-            return given + ": " + std::strerror(errno);
-        file = readListFile(given);
-    }
-    if (!file.problem.empty())
-        return given + ": " + file.problem;
+    if (!makeFolders(given))
+        return given + ": " + std::strerror(errno);
+    // An empty file first, so that the new one replaces it as any other.
+    if (FileDescriptor made(::open(given.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+        !made.valid() && errno != EEXIST)
+        return given + ": " + std::strerror(errno);
     // The new file goes beside the file itself, after any links (a list kept
     // with the writer's other settings elsewhere).
     char *real = ::realpath(given.c_str(), nullptr);
@@ -143,27 +165,36 @@ std::string IgnoreList::add(const std::string &given, std::string_view word)
         return given + ": " + std::strerror(errno);
     const std::string path = real;
     std::free(real);
-    // What --fix refuses: a new file renamed over one that the writer may
-    // not write (or that grants write to nobody, for root), or over one name
+    const FolderLock lock(path.substr(0, std::max<std::size_t>(path.rfind('/'), 1)));
+    if (!lock.locked())
+        return path + ": cannot lock its folder: " + std::strerror(errno);
+    ReadFile file = readListFile(path);
+    if (file.missing)
+        file.problem = std::strerror(ENOENT);
+    if (!file.problem.empty())
+        return path + ": " + file.problem;
+    // What --fix refuses: a file that the writer may not write, or one name
     // of several, whose others would keep the old words.
-    if ((file.status.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)
-        return path + ": " + std::strerror(EACCES) + "; the list is left as it is";
-    if (file.status.st_nlink > 1)
-        return path + ": it has " + std::to_string(file.status.st_nlink)
-               + " names; rewriting it would break the others, so it is left as it is";
-    IgnoreList onDisk;
+    if (const std::string why = WhyNotReplace(file.fd.get(), path, file.status); !why.empty())
+        return path + ": " + why + "; the list is left as it is";
+    IgnoredWords onDisk;
     onDisk.insertLines(file.bytes);
-    m_words.emplace(read.listForm());
-    if (onDisk.contains(word))
+    if (onDisk.contains(WordOfALine(word))) {
+        m_words = std::move(onDisk);
+        m_problem.clear();
+        m_version = versionOf(file.status);
         return {};
-    if (file.bytes.size() + word.size() + 2 > MaxBytes)
+    }
+    const std::string bytes = IgnoredWords::WithWord(std::move(file.bytes), word);
+    if (bytes.size() > MaxBytes)
         return path + ": larger than " + std::to_string(MaxBytes) + " bytes";
-    std::string bytes = std::move(file.bytes);
-    if (!bytes.empty() && bytes.back() != '\n')
-        bytes += '\n';
-    bytes += word;
-    bytes += '\n';
-    const std::string problem
-        = ReplaceFile(path, file.status, [&](int out) { return WriteAll(out, bytes); });
-    return problem.empty() ? std::string() : path + ": " + problem;
+    if (const std::string problem = ReplaceFile(path, file.status, [&](int out) { return WriteAll(out, bytes); });
+        !problem.empty())
+        return path + ": " + problem;
+    m_words = {};
+    m_words.insertLines(bytes);
+    m_problem.clear();
+    struct stat now {};
+    m_version = ::stat(m_path.empty() ? given.c_str() : m_path.c_str(), &now) == 0 ? versionOf(now) : std::string();
+    return {};
 }

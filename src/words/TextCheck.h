@@ -1,30 +1,19 @@
 #pragma once
 
 // The text check: a text, piece by piece, into words (WordScanner), each
-// read into its stems through the table of endings (WordForms, Endings) and
-// looked up in the list (SpellingIndex); each wrong one is corrected in place
-// and handed to a CheckReceiver as a Finding.
-
-#include "Endings.h"
-#include "WordScanner.h"
+// judged by the WordJudge (WordJudge.h); each wrong one is handed to a
+// CheckReceiver as a Finding. The check only reports: ApplyCorrections
+// makes the corrections that a caller chose.
 
 #include <cstddef>
-#include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-// The endings a word may carry after a stem of the list, class by class
-// (Endings.h). The manual page lists the same table.
-using SuffixGroup = EndingClass;
-inline const std::span<const SuffixGroup> &SuffixGroups = EndingClasses;
-
-// Spellings that the list answers with another row's word but that are words
-// of their own in Uzbek text: a check never reports them (as it never reports
-// the note rows).
-extern const std::span<const std::string_view> WordsOfTheirOwn;
+class WordJudge;
+class WordScanner;
 
 // One word that the list holds with the other letter.
 struct Finding {
@@ -51,69 +40,72 @@ protected:
     ~CheckReceiver() = default;
 };
 
-// The right spelling of one word by the check's rules, as written; empty
-// when the check would not report it (right, unknown, or never reported).
-std::string CorrectedWord(std::string_view word);
+// Where the text that a check reads starts in a larger one (the lines of a
+// document checked again): the offset and the line of its first byte, which
+// is at a line's start. Only the larger text's own start may hold a byte
+// order mark that is no character of it.
+struct TextStart {
+    std::size_t offset = 0;
+    std::size_t line = 1;
+};
 
-// The right spelling of one word by the check's rules (the word as written
-// when it is right), with its endings as written; empty when the list holds
-// no reading of it.
-std::string RightSpelling(std::string_view word);
-
-// Checks a text piece by piece and corrects each finding in place.
-// Of the scanner's words (see WordScanner.h) it judges those of ASCII letters:
-// a word that touches a non-ASCII letter, a combining mark, an invisible sign
-// (soft hyphen, zero-width space, joiner) or a byte that is not UTF-8 is no
-// word of the list and is left alone.
+// Checks a text piece by piece. Of the scanner's words (see WordScanner.h)
+// it judges those of ASCII letters: a word that touches a non-ASCII letter,
+// a combining mark, an invisible sign (soft hyphen, zero-width space,
+// joiner) or a byte that is not UTF-8 is no word of the list and is left
+// alone.
 class TextChecker {
 public:
-    explicit TextChecker(CheckReceiver &receiver)
-        : m_receiver(receiver)
-    {}
+    TextChecker(CheckReceiver &receiver, WordJudge &judge, TextStart start = {});
+    // With a judge of its own, which ignores no word.
+    explicit TextChecker(CheckReceiver &receiver);
+    ~TextChecker();
+    TextChecker(const TextChecker &) = delete;
+    TextChecker &operator=(const TextChecker &) = delete;
 
     // `piece` is the next part of the text. It must end at a line end or at
     // the end of the text, unless `endsInsideALine`: then the word that
     // crosses the cut (if any) is left alone. A piece that ends right after a
     // word broken by a hyphen at a line's end has that part judged alone and
-    // the next piece's first word left alone: a reader that can should not
-    // cut there (EndsInABrokenWord). Returns whether anything in the piece was
-    // corrected.
-    bool check(std::span<char> piece, bool endsInsideALine = false);
+    // the next piece's first word left alone: the piece reader does not cut
+    // there (ReadPieces.h). Returns whether anything in the piece was found.
+    bool check(std::string_view piece, bool endsInsideALine = false);
 
 private:
-    void checkWord(const ScannedWord &word);
-    void checkBroken(const ScannedWord &word);
-    static bool qualifiedByHar(const ScannedWord &xar, const ScannedWord &next);
-    bool checkPart(std::span<char> part, std::size_t line, std::size_t column, std::size_t offset);
-    void report(std::span<char> word, std::string_view corrected, std::size_t line, std::size_t column,
+    struct Pending;
+    void report(std::string_view wrong, std::string_view right, std::size_t line, std::size_t column,
                 std::size_t offset);
 
-    // What the check says of one word; `corrected` is empty when there is
-    // nothing to report, and stays valid until the next word is judged.
-    struct Judgement {
-        std::string_view corrected;
-        bool held = false; // the list holds a reading of the word
-    };
-    // A slot of the table of judged words, small so that the table stays in
-    // the cache: the word inline, its correction (rare) beside the table.
-    static constexpr std::size_t LongestJudgedInTable = 25;
-    struct JudgedSlot {
-        std::uint32_t hash = 0;
-        std::uint8_t length = 0; // 0: an empty slot
-        bool held = false;
-        bool corrected = false; // m_corrections holds its correction
-        char word[LongestJudgedInTable];
-    };
-    static constexpr std::size_t JudgedSlots = 131072; // a power of two
-    static constexpr std::size_t WordsBeforeTable = 64;
-    Judgement judged(std::string_view written);
-
     CheckReceiver &m_receiver;
-    WordScanner m_scanner;
-    std::vector<JudgedSlot> m_judged; // by the word's hash, made once many words were judged
-    std::unordered_map<std::size_t, std::string> m_corrections; // by the index of its slot in m_judged
-    std::string m_scratch;                  // the correction of a word judged outside the table
-    std::size_t m_judgedWithoutTable = 0;
+    std::unique_ptr<WordJudge> m_ownJudge;
+    WordJudge &m_judge;
+    std::unique_ptr<WordScanner> m_scanner;
     std::size_t m_lineWarned = 0; // the last line reported as not UTF-8
-    bool m_corrected = false;
+    bool m_found = false;
 };
+
+// A finding kept, for a caller that chooses which to apply.
+struct Correction {
+    std::size_t offset;
+    std::string wrong;
+    std::string right;
+};
+
+// The findings of a whole text, in order.
+std::vector<Correction> CorrectionsIn(std::string_view text, WordJudge &judge);
+
+// Makes each of `corrections` (ordered, not overlapping) that lies inside
+// `piece`, which starts at byte `pieceOffset` of the text, whose bytes there
+// are still its `wrong`. Returns how many it made.
+std::size_t ApplyCorrections(std::span<char> piece, std::size_t pieceOffset, std::span<const Correction> corrections);
+
+// The word that a writer typed at [at, at + length) of `run` (the stretch
+// of text since the last blank, the character that ended the word after
+// it), as the check reads it there: with each of the check's words in that
+// stretch judged and corrected; as typed when nothing in it is wrong.
+std::string CorrectedInRun(WordJudge &judge, std::string_view run, std::size_t at, std::size_t length);
+
+// Whether what follows `end` (the character that ended a typed word) in its
+// run may still change how the check reads the word: a sign that may join it
+// to a link, an address or a path.
+bool WordWaitsForItsRun(std::string_view end);

@@ -14,6 +14,10 @@ namespace {
 
 constexpr std::size_t NoInsertion = static_cast<std::size_t>(-1);
 constexpr std::size_t MinimumVerbStem = 3;
+constexpr std::size_t MinimumStem = 2;
+// A stem of two letters ("ha", "oh") with endings is weak: "xaki" is khaki,
+// no "ha" + "-ki", but "ohni" is "oh" + "-ni".
+constexpr std::size_t MinimumStrongStem = 3;
 
 bool isVowel(char c)
 {
@@ -25,7 +29,8 @@ bool isConsonant(char c)
     return c >= 'a' && c <= 'z' && !isVowel(c);
 }
 
-// Where stems may end: bit `end` of `noun`, `verb`.
+// Where stems may end: bit `end` of `noun`, `verb`; for the weak ends, by
+// way of a weak reading only.
 struct StemEnds {
     std::bitset<WritersWord::MaxLength + 1> noun;
     std::bitset<WritersWord::MaxLength + 1> verb;
@@ -49,7 +54,14 @@ public:
                     }
                     node = m_nodes[node].next[i];
                 }
-                m_nodes[node].classes |= std::uint64_t{1} << c;
+                const std::uint64_t classBit = std::uint64_t{1} << c;
+                m_nodes[node].classes |= classBit;
+                for (const JointForms &joint : EndingClasses[c].joints) {
+                    if (ending == joint.afterAConsonant)
+                        m_nodes[node].afterAVowelNot |= classBit;
+                    if (ending == joint.afterAVowel)
+                        m_nodes[node].afterAConsonantNot |= classBit;
+                }
             }
         }
     }
@@ -57,6 +69,9 @@ public:
     struct Node {
         std::array<std::uint16_t, 27> next{}; // 0: none (the root is no child)
         std::uint64_t classes = 0;
+        // The classes whose ending here may not follow a vowel, a consonant.
+        std::uint64_t afterAVowelNot = 0;
+        std::uint64_t afterAConsonantNot = 0;
     };
 
     // The node after `node` by `letter`, or none.
@@ -143,33 +158,54 @@ public:
     {}
 
     // The endings that may end the word before `end`, of any class that
-    // `follows` allows (the bits of EndingClass::follows).
-    void walk(std::size_t end, std::uint64_t follows)
+    // `follows` allows (the bits of EndingClass::follows). An ending whose
+    // form the letter before it does not ask for ("hur-" + "-sh") or of a
+    // weak class makes the rest of the reading weak.
+    void walk(std::size_t end, std::uint64_t follows, bool weak = false)
     {
-        m_ends.noun[end] = m_ends.noun[end] || (follows & 1) != 0;
-        m_ends.verb[end] = m_ends.verb[end] || (follows & 2) != 0;
+        StemEnds &ends = weak ? m_weakEnds : m_ends;
+        ends.noun[end] = ends.noun[end] || (follows & 1) != 0;
+        ends.verb[end] = ends.verb[end] || (follows & 2) != 0;
         const std::uint64_t allowed = follows >> 2;
         const EndingTrie::Node *node = &m_trie.root();
-        for (std::size_t before = end; before > 2;) {
+        for (std::size_t before = end; before > MinimumStem;) {
             node = m_trie.step(*node, m_word[--before]);
             if (node == nullptr)
                 return;
-            for (std::uint64_t classes = node->classes & allowed & ~m_seen[before]; classes != 0;
-                 classes &= classes - 1) {
+            const std::uint64_t unfit = endsInAVowel(before) ? node->afterAVowelNot : node->afterAConsonantNot;
+            for (std::uint64_t classes = node->classes & allowed; classes != 0; classes &= classes - 1) {
                 const auto c = static_cast<std::size_t>(std::countr_zero(classes));
-                m_seen[before] |= std::uint64_t{1} << c;
-                walk(before, EndingClasses[c].follows);
+                const std::uint64_t classBit = std::uint64_t{1} << c;
+                const bool weakHere = weak || (unfit & classBit) != 0 || EndingClasses[c].weak;
+                // A strong way there makes a weak one needless; a weak one, a second weak one.
+                if ((m_seen[before] & classBit) != 0 || (weakHere && (m_seenWeakly[before] & classBit) != 0))
+                    continue;
+                (weakHere ? m_seenWeakly : m_seen)[before] |= classBit;
+                walk(before, EndingClasses[c].follows, weakHere);
             }
         }
     }
 
     const StemEnds &ends() const { return m_ends; }
+    const StemEnds &weakEnds() const { return m_weakEnds; }
 
 private:
+    // Whether the word's letters before `end` end in a vowel ("o`" is one,
+    // "g`" and the glottal stop's sign are not).
+    bool endsInAVowel(std::size_t end) const
+    {
+        if (m_word[end - 1] == '`')
+            return end >= 2 && m_word[end - 2] == 'o';
+        return isVowel(m_word[end - 1]);
+    }
+
     std::string_view m_word;
     const EndingTrie &m_trie;
     StemEnds m_ends;
+    StemEnds m_weakEnds;
+    // The classes whose endings were taken off before each index, by a strong and by a weak reading.
     std::array<std::uint64_t, WritersWord::MaxLength + 1> m_seen{};
+    std::array<std::uint64_t, WritersWord::MaxLength + 1> m_seenWeakly{};
 };
 
 } // namespace
@@ -188,9 +224,10 @@ void ForEachStemReading(std::string_view word, bool (*read)(const StemReading &,
     // The stem being looked up, changed in place and restored.
     std::array<char, WritersWord::MaxLength + VerbListEnding.size()> stem;
     std::ranges::copy(word, stem.begin());
+    bool weak = false; // of the readings being tried
     const auto tryStem = [&](std::size_t length, std::size_t end, std::size_t insertedAt) {
         const std::string_view lookUp(stem.data(), length);
-        return !listed.mayHold(lookUp) || read(StemReading{lookUp, end, insertedAt}, context);
+        return !listed.mayHold(lookUp) || read(StemReading{lookUp, end, insertedAt, weak}, context);
     };
     // Most words of a text are the list's own as they stand, or start with
     // no stem of the list at all.
@@ -202,17 +239,19 @@ void ForEachStemReading(std::string_view word, bool (*read)(const StemReading &,
         return;
     const auto mayBeAStem = [&](std::size_t end) { return listed.mayBeAStem(word.substr(0, end)); };
     std::size_t longest = word.size() - 1;
-    while (longest > firstDecisive && longest >= 2 && !mayBeAStem(longest))
+    while (longest > firstDecisive && longest >= MinimumStem && !mayBeAStem(longest))
         --longest;
-    if (longest <= firstDecisive || longest < 2)
+    if (longest <= firstDecisive || longest < MinimumStem)
         return;
     Analysis analysis(word);
     analysis.walk(word.size(), ~std::uint64_t{0});
     const StemEnds &ends = analysis.ends();
-    for (std::size_t end = longest; end > firstDecisive && end >= 2; --end) {
+    const StemEnds &weakEnds = analysis.weakEnds();
+    for (std::size_t end = longest; end > firstDecisive && end >= MinimumStem; --end) {
         if (!mayBeAStem(end))
             continue;
-        if (ends.noun[end]) {
+        if (ends.noun[end] || weakEnds.noun[end]) {
+            weak = !ends.noun[end] || end < MinimumStrongStem;
             if (!tryStem(end, end, NoInsertion))
                 return;
             if (end < word.size() && isVowel(word[end])) {
@@ -244,7 +283,8 @@ void ForEachStemReading(std::string_view word, bool (*read)(const StemReading &,
                 }
             }
         }
-        if (ends.verb[end] && end >= MinimumVerbStem) {
+        if ((ends.verb[end] || weakEnds.verb[end]) && end >= MinimumVerbStem) {
+            weak = !ends.verb[end];
             std::ranges::copy(VerbListEnding, stem.begin() + static_cast<std::ptrdiff_t>(end));
             if (!tryStem(end + VerbListEnding.size(), end, NoInsertion))
                 return;

@@ -18,6 +18,11 @@ struct StemReading {
     // A letter inserted at this index of the word's stem (a vowel that the
     // endings made drop, as "o`g`il" in "o`g`li"), or none.
     std::size_t insertedAt;
+    // A weak reading may tell that the word is right ("o`z holicha" is "hol"
+    // + "-i" + "-cha"), never that it is wrong ("Xadicha" is a name, no
+    // "had" + "-i" + "-cha"): a stem of two letters, an ending of a weak
+    // class, a form of an ending that the letter before it does not ask for.
+    bool weak = false;
 };
 
 // Calls `read(reading)` for the word itself and for each stem that the table

@@ -2,25 +2,15 @@
 
 // A text, piece by piece, into the words that a check judges: the scanner
 // finds where each word starts and ends (with its line, column and offset),
-// the TextChecker judges it against the list and may correct it in place.
+// the TextChecker has the WordJudge judge it.
 
 #include <cstddef>
 #include <optional>
 #include <span>
 
-// Where a piece of text that ends inside a line may be cut so that no word
-// is cut: after its last blank, failing that after its last character that
-// is no part of a word, failing that before its last character, never inside
-// one. `text` is not empty.
-std::size_t SafeCutPoint(std::span<const char> text);
-
-// Whether `text`, which ends at a line end, ends with a word broken by a
-// hyphen there: one that the next line's first word completes.
-bool EndsInABrokenWord(std::span<const char> text);
-
 // One word of a piece, as the scanner found it.
 struct ScannedWord {
-    std::span<char> text;
+    std::span<const char> text;
     std::size_t line;   // 1-based
     std::size_t column; // 1-based, in characters, with tab stops every 8
     std::size_t offset; // in bytes, from the start of the whole text
@@ -51,11 +41,21 @@ struct ScannedWord {
 // is no part of it.
 class WordScanner {
 public:
-    // `piece` is the next part of the text. It must end at a line end or at
-    // the end of the text, unless `endsInsideALine`: then the word that
-    // crosses the cut (if any) is marked as cut, here and in the next piece,
-    // and so is every word of the run between blanks that crosses it.
-    void setPiece(std::span<char> piece, bool endsInsideALine = false);
+    // The text starts at this offset and line of a larger one, after its
+    // start: a byte order mark there is a character. Before the first piece.
+    void startAt(std::size_t offset, std::size_t line)
+    {
+        m_pieceOffset = offset;
+        m_line = line;
+        m_atTextStart = offset == 0;
+    }
+
+    // `piece` is the next part of the text, as the piece reader cuts it
+    // (PieceReader.h): at a line end that no rule looks across, or at the
+    // end of the text, unless `endsInsideALine`: then every word of the run
+    // between blanks that crosses the cut (with a word broken by a hyphen at
+    // the line's end) is marked as cut, here and in the next piece.
+    void setPiece(std::span<const char> piece, bool endsInsideALine = false);
 
     // The next word of the piece; none at the piece's end.
     std::optional<ScannedWord> next();
@@ -63,21 +63,18 @@ public:
 private:
     bool notProse(std::size_t start, std::size_t end);
 
-    std::span<char> m_piece;
+    // Whether the last piece ended inside a run between blanks, and how.
+    enum class RunGoesOn { No, InsideARun, AfterABreak };
+
+    std::span<const char> m_piece;
     std::size_t m_at = 0;
     std::size_t m_pieceOffset = 0; // of the piece's first byte in the whole text
-    bool m_endsInsideALine = false;
-    bool m_leaveAlone = false; // the next word may be the rest of one cut off
     std::size_t m_line = 1;
     std::size_t m_column = 1;
     bool m_atTextStart = true;
-    bool m_cutInsideWord = false;
-    bool m_brokenAtPieceEnd = false; // the last piece ended after a line-end hyphen
-    bool m_lineFeedEndsBreak = false; // ... and its "\r", the "\n" in this piece
-    bool m_runCrossesCut = false;    // the last piece ended inside a run between blanks
-    bool m_runEndsInHyphen = false;  // ... with a hyphen, which a line break may follow
-    std::size_t m_leadRunEnd = 0;    // the end of that run's rest in this piece
-    std::size_t m_tailRunStart = 0;  // the start of the run that this piece's cut crosses
-    std::size_t m_runEnd = 0; // the end of the last run between spaces that was judged
+    RunGoesOn m_runGoesOn = RunGoesOn::No;
+    std::size_t m_leadRunEnd = 0;   // the end of that run's rest in this piece
+    std::size_t m_tailRunStart = 0; // the start of the run that this piece's cut crosses
+    std::size_t m_runEnd = 0;       // the end of the last run between blanks weighed as prose
     bool m_runIsNotProse = false;
 };

@@ -1,7 +1,5 @@
 #include "WritersWord.h"
 
-#include "SpellingIndex.h"
-
 namespace {
 
 bool isUpper(char c)
@@ -72,15 +70,6 @@ std::string WritersWord::asWritten(std::string_view listText) const
     if (listText.size() > m_size)
         text += listText.substr(m_size);
     return text;
-}
-
-std::string WritersAnswer(std::string_view written)
-{
-    WritersWord word;
-    if (!word.read(written))
-        return {};
-    const WordListRow *row = FindSpelling(word.listForm());
-    return row == nullptr ? std::string() : word.asWritten(row->ResultText);
 }
 
 std::string_view WordOfALine(std::string_view line)

@@ -43,7 +43,3 @@ private:
 // A line that holds one word (a word the terminal program was given, a line
 // of the ignore list), without the blanks around it.
 std::string_view WordOfALine(std::string_view line);
-
-// The answer to a word written the writer's way (any case, any apostrophe
-// sign), in that same way; empty when no row accepts it.
-std::string WritersAnswer(std::string_view written);

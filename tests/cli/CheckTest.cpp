@@ -2,7 +2,9 @@
 // standard input through the real program.
 #include "RunProgram.h"
 #include "StepHold.h"
+#include "Endings.h"
 #include "TextCheck.h"
+#include "OwnWords.h"
 
 #include <gtest/gtest.h>
 
@@ -32,11 +34,13 @@ public:
     {
         findings += std::to_string(f.line) + ":" + std::to_string(f.column) + ": " + std::string(f.wrong) + " ==> "
                     + std::string(f.right) + "\n";
+        corrections.push_back({f.offset, std::string(f.wrong), std::string(f.right)});
     }
     void invalidText(std::size_t line) override { invalidLines.push_back(line); }
 
     std::string findings;
     std::vector<std::size_t> invalidLines;
+    std::vector<Correction> corrections;
 };
 
 struct TextCase {
@@ -59,8 +63,9 @@ TEST_P(Check, ReportsAndFixesWrongLettersOnly)
     const TextCase &c = GetParam();
     Recorder recorder;
     TextChecker checker(recorder);
+    const bool corrected = checker.check(c.text);
     std::string text = c.text;
-    const bool corrected = checker.check(text);
+    EXPECT_EQ(ApplyCorrections(text, 0, recorder.corrections), recorder.corrections.size());
     EXPECT_EQ(recorder.findings, c.findings);
     EXPECT_EQ(text, c.fixed.empty() ? c.text : c.fixed);
     EXPECT_EQ(corrected, !c.findings.empty());
@@ -146,17 +151,26 @@ TEST(Check, ManualPageListsTheSuffixTable)
     std::ifstream in(LUMVARDA_LOOKUP_MANUAL_PAGE);
     const std::string page{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_FALSE(page.empty());
-    for (const SuffixGroup &group : SuffixGroups) {
+    for (const EndingClass &group : EndingClasses) {
         // A row's endings are a text block of the table, so that they wrap.
         std::string row = "\n" + std::string(group.name) + "\tT{\n";
         for (std::size_t i = 0; i < group.endings.size(); ++i)
             row += (i > 0 ? ", " : "") + std::string("\\-") + std::string(group.endings[i]);
         EXPECT_NE(page.find(row + "\nT}\n"), std::string::npos) << "the manual page lacks the row:" << row;
+        if (group.joints.empty())
+            continue;
+        std::string joints = "\n" + std::string(group.name) + "\tT{\n";
+        for (std::size_t i = 0; i < group.joints.size(); ++i)
+            joints += (i > 0 ? ", " : "") + std::string("\\-") + std::string(group.joints[i].afterAConsonant) + "/\\-"
+                      + std::string(group.joints[i].afterAVowel);
+        EXPECT_NE(page.find(joints + "\nT}\n"), std::string::npos) << "the manual page lacks the row:" << joints;
     }
-    std::string own;
-    for (std::string_view word : WordsOfTheirOwn)
-        own += (own.empty() ? "" : ", ") + std::string(word);
-    EXPECT_NE(page.find("\n" + own + "\n"), std::string::npos) << "the manual page lacks: " << own;
+    for (const std::span<const std::string_view> words : {WordsOfTheirOwn, QuotedWords}) {
+        std::string own;
+        for (std::string_view word : words)
+            own += (own.empty() ? "" : ", ") + std::string(word);
+        EXPECT_NE(page.find("\n" + own + "\n"), std::string::npos) << "the manual page lacks: " << own;
+    }
 }
 
 // --- Files, through the program ---
@@ -222,6 +236,19 @@ TEST_F(Files, ALineLongerThanTheReadersBuffer)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 100001);
     EXPECT_NE(r.out.find("long.txt:1:599995: xavas ==> havas\nlong.txt:2:1: xavas ==> havas\n"), std::string::npos);
+}
+
+// "xar" at a line's end and the word after it that shows it to be "har",
+// wherever a quarter of a megabyte ends: right after "xar", its line end,
+// or inside the next line.
+TEST_F(Files, XarBeforeTheNextLinesWordAtEveryCut)
+{
+    const std::string tail = "xar\nkuni\n";
+    for (std::size_t end = 1U << 18; end < (1U << 18) + tail.size() + 2; ++end) {
+        const std::string text = std::string(end - 5 - 1, ' ') + "\n" + tail;
+        const ProgramRun r = run({"--check"}, text);
+        EXPECT_EQ(r.out, "-:2:1: xar ==> har\n") << "the piece ends " << end << " bytes from the text's start";
+    }
 }
 
 // A word broken by a hyphen at a line's end, printed on one line; --fix

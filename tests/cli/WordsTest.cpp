@@ -6,7 +6,7 @@
 #include "SpellingIndex.h"
 #include "StepHold.h"
 #include "WordList.h"
-#include "WritersWord.h"
+#include "WordJudge.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "xabarlarni\nHavasni\nxabarlarni\nto\u02BBxtatish\nxatoliklar\n" + NotFound,
                  1},
         WordCase{"endingsOnStandardInput", {}, " habarlarni \n", "xabarlarni\n", 0},
+        // As the check corrects them in a text.
+        WordCase{"compoundsAndAClosingSign",
+                 {"hato-habar", "Xavas'", "xavas\u2019", "bo\u2018z-xavas", "hol-ahvol"},
+                 {},
+                 "xato-xabar\nHavas'\nhavas\u2019\nbo\u2018z-havas\nhol-ahvol\n",
+                 0},
         WordCase{"exactReadsNoEndings", {"--exact", "xabarlarni"}, {}, NotFound, 1},
         WordCase{"aNoteRowsWholeResult", {"har (xar forsiy `eshak` degani)"}, {}, NotFound, 1},
         WordCase{"exactAsTheWindow",
@@ -98,8 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"optionsEndAtTwoDashes", {"--", "--exact"}, {}, NotFound, 1},
         WordCase{"unknownOption", {"--exactly", "xavas"}, {}, "", 2},
         WordCase{"fixWithoutCheck", {"--fix", "xavas"}, {}, "", 2},
-        WordCase{"exactWithCheck", {"--exact", "--check"}, {}, "", 2},
-        WordCase{"version", {"--version"}, {}, "lumvarda-lookup " LUMVARDA_VERSION "\n", 0}),
+        WordCase{"exactWithCheck", {"--exact", "--check"}, {}, "", 2}),
     [](const testing::TestParamInfo<WordCase> &info) { return info.param.name; });
 
 TEST(Words, HelpNamesEveryOption)
@@ -228,8 +233,9 @@ TEST(SpellingIndex, AnswersAsLookUpWordForEverySpellingAndNearMiss)
     EXPECT_GT(found, 2012U); // every spelling, and the other letters' spellings of the same rows
 }
 
-TEST(WritersAnswer, AnswersEverySpellingInEveryCaseAndSign)
+TEST(WordJudge, AnswersEverySpellingInEveryCaseAndSign)
 {
+    WordJudge judge;
     const auto capitalised = [](std::string text, bool all) {
         for (std::size_t i = 0; i < text.size() && text[i] != ' '; ++i) {
             if ((i == 0 || all) && text[i] >= 'a' && text[i] <= 'z')
@@ -247,10 +253,10 @@ TEST(WritersAnswer, AnswersEverySpellingInEveryCaseAndSign)
     for (const WordListRow &row : WordList) {
         for (std::string_view spelling : row.AcceptedSpellings) {
             const std::string s(spelling), r(row.ResultText);
-            ASSERT_EQ(WritersAnswer(s), r);
-            ASSERT_EQ(WritersAnswer(capitalised(s, false)), capitalised(r, false));
-            ASSERT_EQ(WritersAnswer(capitalised(s, true)), capitalised(r, true));
-            ASSERT_EQ(WritersAnswer(withSign(s, "\u02BB")), withSign(r, "\u02BB"));
+            ASSERT_EQ(judge.answer(s), r);
+            ASSERT_EQ(judge.answer(capitalised(s, false)), capitalised(r, false));
+            ASSERT_EQ(judge.answer(capitalised(s, true)), capitalised(r, true));
+            ASSERT_EQ(judge.answer(withSign(s, "\u02BB")), withSign(r, "\u02BB"));
         }
     }
 }

@@ -4,7 +4,8 @@
 // is fixed no differently except at the word across the cut. Also the
 // words mode's reading of the same bytes as one word.
 #include "TextCheck.h"
-#include "WritersWord.h"
+#include "WordJudge.h"
+#include "ReadInPieces.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,6 +22,7 @@ public:
     void found(const Finding &f) override
     {
         ++findings;
+        corrections.push_back({f.offset, std::string(f.wrong), std::string(f.right)});
         if (f.wrong.size() != f.right.size() || f.wrong == f.right)
             fail("a finding whose correction is not a change of letters", std::string(f.wrong));
     }
@@ -32,6 +35,7 @@ public:
     }
 
     std::size_t findings = 0;
+    std::vector<Correction> corrections;
 };
 
 bool isH(char c)
@@ -47,11 +51,14 @@ bool isUpper(char c)
     return c == 'H' || c == 'X';
 }
 
+// Checks `text` and applies every finding to it.
 std::size_t checkAll(std::string &text)
 {
     Counter counter;
     TextChecker checker(counter);
-    checker.check(std::span<char>(text));
+    checker.check(text);
+    if (ApplyCorrections(text, 0, counter.corrections) != counter.findings)
+        Counter::fail("a finding that is not the text's", text);
     return counter.findings;
 }
 
@@ -74,22 +81,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (checkAll(again) != 0 || again != fixed)
         Counter::fail("a fixed text has something to report", fixed);
 
-    // In two pieces, cut inside a line, but not after a word broken at a
-    // line's end, where no reader may cut.
-    if (size > 1 && !EndsInABrokenWord(std::span<const char>(original).first(data[0] % size))) {
-        std::string pieces = original;
+    // In two pieces, cut anywhere as inside a line: the words across the cut
+    // are left alone, the others found as in the whole text.
+    if (size > 1) {
         const std::size_t cut = data[0] % size;
         Counter counter;
         TextChecker checker(counter);
-        checker.check(std::span<char>(pieces).first(cut), true);
-        checker.check(std::span<char>(pieces).subspan(cut));
+        checker.check(std::string_view(original).substr(0, cut), true);
+        checker.check(std::string_view(original).substr(cut));
+        std::string pieces = original;
+        ApplyCorrections(pieces, 0, counter.corrections);
         for (std::size_t i = 0; i < size; ++i) {
             if (pieces[i] != original[i] && pieces[i] != fixed[i])
                 Counter::fail("a text in pieces was fixed differently", original);
         }
     }
 
-    const std::string answer = WritersAnswer(original);
-    (void)answer;
+    // As a reader with a small buffer cuts it: the same findings, unless a
+    // cut had to be inside a line.
+    {
+        Counter counter;
+        TextChecker checker(counter);
+        const bool inside = ReadInPieces(original, size > 0 ? 1 + data[0] % 64 : 1, [&](std::string_view piece, bool insideALine) {
+            checker.check(piece, insideALine);
+        });
+        std::string pieces = original;
+        ApplyCorrections(pieces, 0, counter.corrections);
+        if (!inside && pieces != fixed)
+            Counter::fail("a text read in pieces was fixed differently", original);
+    }
+
+    WordJudge judge;
+    const std::string answer = judge.answer(original);
+    if (!answer.empty() && answer.size() < original.size())
+        Counter::fail("an answer shorter than its word", original);
     return 0;
 }

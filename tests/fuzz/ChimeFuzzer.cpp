@@ -40,7 +40,6 @@ const SoundLibrary &linkedSoundLibrary()
         sound.NewAudioStream = &SDL_NewAudioStream;
         sound.AudioStreamPut = &SDL_AudioStreamPut;
         sound.AudioStreamGet = &SDL_AudioStreamGet;
-        sound.AudioStreamFlush = &SDL_AudioStreamFlush;
         sound.FreeAudioStream = &SDL_FreeAudioStream;
         return sound;
     }();

@@ -5,7 +5,7 @@
 // edited text checked afresh.
 #include "CheckedDocument.h"
 #include "Framing.h"
-#include "IgnoreList.h"
+#include "WordJudge.h"
 #include "LanguageServer.h"
 
 #include <cstddef>
@@ -61,8 +61,8 @@ void edit(const std::uint8_t *data, std::size_t size)
     std::size_t at = 1;
     const auto byte = [&] { return at < size ? data[at++] : 0; };
     const std::size_t initial = std::min<std::size_t>(byte(), size - std::min(size, at));
-    const IgnoreList ignored;
-    CheckedDocument checked(std::string(reinterpret_cast<const char *>(data + at), initial), markdown, ignored,
+    WordJudge judge;
+    CheckedDocument checked(std::string(reinterpret_cast<const char *>(data + at), initial), markdown, judge,
                             encoding);
     at += initial;
     while (at < size) {
@@ -74,7 +74,7 @@ void edit(const std::uint8_t *data, std::size_t size)
         const std::size_t count = std::min<std::size_t>(byte() % 16, size - std::min(size, at));
         checked.replace(from, to, std::string(reinterpret_cast<const char *>(data + at), count));
         at += count;
-        const CheckedDocument fresh(checked.document().text(), markdown, ignored, encoding);
+        const CheckedDocument fresh(checked.document().text(), markdown, judge, encoding);
         if (fresh.document().lineCount() != checked.document().lineCount())
             fail("the lines after an edit differ from the text's", checked.document().text());
         for (std::size_t line = 0; line < fresh.document().lineCount(); ++line) {

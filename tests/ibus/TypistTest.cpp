@@ -1,9 +1,12 @@
 // The engine's word and undo logic without IBus: keys typed into a client
 // that applies each reply as IBus clients do, in both of the engine's modes.
 #include "TypedCharacters.h"
+#include "IgnoredWords.h"
 #include "Typist.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <tuple>
@@ -119,7 +122,7 @@ void PrintTo(const TypingCase &c, std::ostream *os)
 
 const TypingCase TypingCases[] = {
     {"wrongWord", "hato ", "xato "},
-    {"severalWordsAndPunctuation", "Hato, xavas va hayr.", "Xato, havas va xayr."},
+    {"severalWordsAndPunctuation", "Hato, xavas va hayr. ", "Xato, havas va xayr. "},
     {"capitals", "XAVAS xAvAs ", "HAVAS hAvAs "},
     {"ending", "xavaslarimiz ", "havaslarimiz "},
     {"apostropheSigns", "oʻthonaga Oʻxoʻ o'thona ", "oʻtxonaga Oʻhoʻ o'txona "},
@@ -129,7 +132,7 @@ const TypingCase TypingCases[] = {
     {"digitsJoinTheWord", "hato9 2hato ", "hato9 2hato "},
     {"handleStays", "@hato @xavas, ", "@hato @xavas, "},
     {"hostNameStays", "a.hato, hato ", "a.hato, xato "},
-    {"tokenAfterAnUndo", "(hato \b) hato.", "(hato ) xato."},
+    {"tokenAfterAnUndo", "(hato \b) hato. ", "(hato ) xato. "},
     {"rightWordsStay", "xato havas ", "xato havas "},
     {"wordsOfTheirOwnAndNotesStay", "hol har xar ", "hol har xar "},
     {"foreignLetterStays", "hatö ", "hatö "},
@@ -179,6 +182,32 @@ TEST(Typing, PreeditModeNeverErases)
         Typist typist;
         for (const Key &key : keysOf(c.typed))
             EXPECT_EQ(typist.press(key).erase, 0u) << c.name;
+    }
+}
+
+// A run of letters longer than any word is no word to correct, and the
+// client never gets it as one commit or one preedit (xterm garbles one XIM
+// commit of 500 bytes).
+TEST(Typing, RunLongerThanAnyWordArrivesAsTyped)
+{
+    for (auto mode : {Typist::Mode::Surrounding, Typist::Mode::Preedit}) {
+        for (std::size_t length : {499u, 500u, 5000u}) {
+            std::string run;
+            while (run.size() < length)
+                run += "hato";
+            run.resize(length);
+            Typist typist;
+            typist.setMode(mode);
+            Client client;
+            std::size_t longest = 0;
+            for (const Key &key : keysOf(run + " hato ")) {
+                const Reply reply = typist.press(key);
+                longest = std::max({longest, CharacterCount(reply.commit), CharacterCount(reply.preedit)});
+                client.apply(key, reply);
+            }
+            EXPECT_EQ(client.shown(), run + " xato ") << length;
+            EXPECT_LE(longest, 100u) << length;
+        }
     }
 }
 
@@ -240,12 +269,37 @@ TEST(Typing, ResetForgetsTheWord)
     EXPECT_EQ(client.shown(), "hato ");
 }
 
+// "xar" is set right by the word after it, as the check reads the two,
+// where the engine may erase what it committed.
+TEST(Typing, XarBeforeAWordThatOnlyHarQualifies)
+{
+    Typist typist;
+    typist.setMode(Typist::Mode::Surrounding);
+    Client client;
+    type(typist, client, "xar kuni keldi. Xar bir odam, xar yuradi, a.xar kuni ");
+    EXPECT_EQ(client.shown(), "har kuni keldi. Har bir odam, xar yuradi, a.xar kuni ");
+}
+
+// A word ended by a sign that may join it to a link is judged with its
+// whole run, as the check reads it, once the run ends.
+TEST(Typing, AWordBeforeALinksSignWaitsForItsRun)
+{
+    Typist typist;
+    typist.setMode(Typist::Mode::Surrounding);
+    Client client;
+    type(typist, client, "xamma@maxalla.uz hato. xavas/hato\n");
+    EXPECT_EQ(client.shown(), "xamma@maxalla.uz xato. havas/xato\n");
+}
+
 TEST(Typing, IgnoredWordStays)
 {
-    Typist typist([](std::string_view word) { return word == "Hato"; });
+    // As every tool compares them: in the list's letters, any case.
+    IgnoredWords ignored;
+    ignored.insert("hato");
+    Typist typist(&ignored);
     Client client;
-    type(typist, client, "Hato hato ");
-    EXPECT_EQ(client.shown(), "Hato xato ");
+    type(typist, client, "Hato hato habar ");
+    EXPECT_EQ(client.shown(), "Hato hato xabar ");
 }
 
 TEST(Typing, NothingInAPrivateField)

@@ -109,6 +109,7 @@ inline std::vector<std::string> shown(const json &diagnostics)
     for (const json &d : diagnostics) {
         EXPECT_EQ(d["severity"], 2);
         EXPECT_EQ(d["source"], "lumvarda");
+        EXPECT_EQ(d["code"], "x-h");
         const json &r = d["range"];
         lines.push_back(r["start"]["line"].dump() + ":" + r["start"]["character"].dump() + "-" + r["end"]["line"].dump()
                         + ":" + r["end"]["character"].dump() + " " + d["message"].get<std::string>());

@@ -1,5 +1,5 @@
 ;;; emacs_test.el --- Emacs with eglot as the editor of lumvarda-lookup --lsp
-;; It shows the diagnostics (eglot puts the source before the message) of an Uzbek text (an apostrophe sign and an emoji
+;; It shows the diagnostics (eglot puts the source and code before the message) of an Uzbek text (an apostrophe sign and an emoji
 ;; before the wrong word), applies the quick fix that eglot asks for at the
 ;; word, sends what is typed, and applies the fix of the whole text.
 (require 'eglot)
@@ -40,14 +40,14 @@
   (text-mode)
   (setq eglot-send-changes-idle-time 0)
   (eglot '(text-mode) (project-current) 'eglot-lsp-server (list (getenv "LUMVARDA_LOOKUP") "--lsp") "plaintext")
-  (let ((opened '("hat | lumvarda: hat ==> xat" "xavasni | lumvarda: xavasni ==> havasni")))
+  (let ((opened '("hat | lumvarda [x-h]: hat ==> xat" "xavasni | lumvarda [x-h]: xavasni ==> havasni")))
     (lumvarda-wait (lambda () (equal (lumvarda-covered) opened))))
 
-  ;; At the word after the emoji: its quick fix and "ignore", and no other.
+  ;; At the word after the emoji: its quick fix, and no other.
   (goto-char (point-min))
   (search-forward "xavasni")
   (let ((actions (eglot-code-actions (match-beginning 0) (match-end 0) "quickfix")))
-    (lumvarda-expect (mapcar (lambda (a) (plist-get a :title)) actions) '("xavasni ==> havasni" "ignore xavasni")
+    (lumvarda-expect (mapcar (lambda (a) (plist-get a :title)) actions) '("xavasni ==> havasni")
                      "the actions at the word")
     (lumvarda-apply (list (car actions))))
   (lumvarda-expect (buffer-substring-no-properties (point-min) (line-end-position)) "Koʻrdim 😀 havasni."
@@ -56,7 +56,7 @@
   ;; A word typed at the end.
   (goto-char (point-max))
   (insert "Xavas bor")
-  (let ((typed '("Xavas | lumvarda: Xavas ==> Havas" "hat | lumvarda: hat ==> xat")))
+  (let ((typed '("Xavas | lumvarda [x-h]: Xavas ==> Havas" "hat | lumvarda [x-h]: hat ==> xat")))
     (lumvarda-wait (lambda () (equal (lumvarda-covered) typed))))
 
   (lumvarda-apply (eglot-code-actions (point-min) (point-max) "source.fixAll"))

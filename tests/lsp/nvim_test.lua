@@ -1,7 +1,8 @@
 -- Neovim as the editor: it starts lumvarda-lookup --lsp, shows the
 -- diagnostics of an Uzbek text (an apostrophe sign and an emoji before the
--- wrong word), applies a quick fix and the fix of the whole text, and sends
--- what is typed as changes. Neovim 0.7's own client, with UTF-16 positions.
+-- wrong word), applies a quick fix and the fix of the whole text through
+-- vim.lsp.buf.code_action(), and sends what is typed as changes. Neovim 0.7's
+-- own client, with UTF-16 positions.
 local program = os.getenv('LUMVARDA_LOOKUP')
 local textFile = os.getenv('TEXT_FILE')
 local ignoreFile = os.getenv('IGNORE_FILE')
@@ -59,14 +60,24 @@ local function covered()
   return words
 end
 
-local function actions(diagnostics, only)
-  local params = {
-    textDocument = { uri = vim.uri_from_bufnr(buffer) },
-    range = { start = { line = 0, character = 0 }, ['end'] = { line = 0, character = 0 } },
-    context = { diagnostics = diagnostics, only = only },
-  }
-  local answers = vim.lsp.buf_request_sync(buffer, 'textDocument/codeAction', params, Forever)
-  return answers[client_id].result
+-- Neovim's own path: vim.lsp.buf.code_action() with the cursor at `cursor`
+-- ({line, byte column}, as Neovim counts them), answered as the writer would
+-- answer vim.ui.select: the titles offered, and the one chosen applied.
+local function code_action(cursor, context, choice)
+  vim.api.nvim_win_set_cursor(0, cursor)
+  local offered = nil
+  vim.ui.select = function(items, _, on_choice)
+    offered = {}
+    for _, item in ipairs(items) do table.insert(offered, item[2].title) end
+    on_choice(items[choice])
+  end
+  -- Neovim 0.7 only says so when there is nothing to choose from.
+  vim.notify = function(message)
+    if message:find('No code actions') then offered = {} end
+  end
+  vim.lsp.buf.code_action(context)
+  vim.wait(Forever, function() return offered ~= nil end, 10)
+  return offered
 end
 
 local diagnostics = diagnostics_after(0)
@@ -75,14 +86,10 @@ expect(#diagnostics, 2, 'diagnostics on opening')
 local opened = { 'hat | hat ==> xat', 'xavasni | xavasni ==> havasni' }
 vim.wait(Forever, function() return vim.deep_equal(covered(), opened) end, 10)
 
--- The quick fix of the word after the emoji, and only of it.
-local fixes = actions({ diagnostics[1] }, nil)
-expect(#fixes, 2, 'actions for one diagnostic')
-expect(fixes[1].title, 'xavasni ==> havasni', 'the quick fix')
-expect(fixes[1].isPreferred, true, 'the quick fix preferred')
-expect(fixes[2].title, 'ignore xavasni', 'the second action')
+-- The quick fix of the word after the apostrophe sign and the emoji, and only
+-- of it: Neovim 0.7 sends the line's diagnostics with byte columns.
 local count = published_count
-vim.lsp.util.apply_workspace_edit(fixes[1].edit, 'utf-16')
+expect(code_action({ 1, 16 }, nil, 1), { 'xavasni ==> havasni' }, 'the actions for the word under the cursor')
 expect(lines()[1], 'Ko\u{2BB}rdim \u{1F600} havasni.', 'the line fixed')
 expect(#diagnostics_after(count), 1, 'diagnostics after the quick fix')
 
@@ -94,10 +101,8 @@ vim.wait(Forever, function() return vim.deep_equal(covered(), typed) end, 10)
 expect(lines(), { 'Ko\u{2BB}rdim \u{1F600} havasni Xavas.', 'hat yozdim', 'hilma-xillar xabar' }, 'the text typed')
 
 -- The whole text's fix.
-local fix_all = actions({}, { 'source.fixAll' })
-expect(#fix_all, 1, 'the fix of the whole text')
 count = published_count
-vim.lsp.util.apply_workspace_edit(fix_all[1].edit, 'utf-16')
+expect(code_action({ 1, 0 }, { only = { 'source.fixAll' } }, 1), { 'fix every x/h word' }, 'the fix of the whole text')
 expect(lines(), { 'Ko\u{2BB}rdim \u{1F600} havasni Havas.', 'xat yozdim', 'xilma-xillar xabar' }, 'the text fixed')
 vim.wait(Forever, function() return published_count > count and #published == 0 end, 10)
 
@@ -105,9 +110,8 @@ vim.wait(Forever, function() return published_count > count and #published == 0 
 count = published_count
 vim.api.nvim_feedkeys('Goxavas', 'xt', false)
 vim.wait(Forever, function() return published_count > count and #published == 1 end, 10)
-local ignore = actions({ published[1] }, { 'quickfix' })[2]
 count = published_count
-vim.lsp.buf_request_sync(buffer, 'workspace/executeCommand', ignore.command, Forever)
+expect(code_action({ 4, 2 }, { only = { 'refactor' } }, 1), { 'ignore xavas' }, 'ignoring, asked by its kind')
 vim.wait(Forever, function() return published_count > count and #published == 0 end, 10)
 expect(vim.fn.readfile(ignoreFile), { 'xavas' }, 'the list of ignored words')
 

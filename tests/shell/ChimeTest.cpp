@@ -131,7 +131,7 @@ QByteArray bytes(const char (&literal)[N])
     return QByteArray(literal, N - 1);
 }
 
-// A wave that sox made in a compressed format (tests/platform/data/make-codec-waves.sh).
+// A wave that sox made in a compressed format (tests/sound/data/make-codec-waves.sh).
 QByteArray codecWave(const char *name)
 {
     QFile file(QStringLiteral(LUMVARDA_CODEC_DATA_DIR "/") + QLatin1String(name) + QStringLiteral(".wav"));
@@ -725,7 +725,7 @@ void ChimeTest::compressedWavePlaysItsSamples_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("frames"); // as its fact chunk says; its blocks hold more
-    // Made by sox (tests/platform/data/make-codec-waves.sh): a loud tone at 8 kHz.
+    // Made by sox (tests/sound/data/make-codec-waves.sh): a loud tone at 8 kHz.
     QTest::newRow("IMA ADPCM") << QStringLiteral("tone-ima-adpcm") << 2100;
     QTest::newRow("Microsoft ADPCM") << QStringLiteral("tone-ms-adpcm") << 2100;
     QTest::newRow("GSM 6.10") << QStringLiteral("tone-gsm") << 2100;

@@ -1,9 +1,13 @@
 // The text check's rules, on texts given to TextChecker piece by piece.
+#include "IgnoredWords.h"
+#include "ReadInPieces.h"
 #include "TextCheck.h"
+#include "WordJudge.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -20,12 +24,14 @@ public:
         findings += std::to_string(f.offset) + ":" + std::string(f.wrong) + ">" + std::string(f.right) + " ";
         words += std::string(f.wrong) + ">" + std::string(f.right) + " ";
         places += std::to_string(f.line) + ":" + std::to_string(f.column) + " ";
+        corrections.push_back({f.offset, std::string(f.wrong), std::string(f.right)});
     }
     void invalidText(std::size_t) override {}
 
     std::string findings;
     std::string words; // as findings, without the offsets
     std::string places; // "line:column " of each finding
+    std::vector<Correction> corrections;
 
 private:
     const std::string &m_whole;
@@ -88,10 +94,11 @@ std::string checked(const std::string &text, std::string *corrected = nullptr)
 {
     OffsetRecorder recorder(text);
     TextChecker checker(recorder);
-    std::string piece = text;
-    checker.check(piece);
-    if (corrected != nullptr)
-        *corrected = piece;
+    checker.check(text);
+    if (corrected != nullptr) {
+        *corrected = text;
+        ApplyCorrections(*corrected, 0, recorder.corrections);
+    }
     return recorder.words;
 }
 
@@ -215,14 +222,26 @@ INSTANTIATE_TEST_SUITE_P(
                              "xavas>havas "}),
     [](const testing::TestParamInfo<LineCase> &info) { return info.param.name; });
 
-// The one-word helper answers as the check would report.
-TEST(CorrectedWord, AnswersAsTheCheck)
+// The one judgement of a word: its verdict, and the word as its corrections leave it.
+TEST(WordJudge, JudgesEachKindOfWord)
 {
-    const std::pair<const char *, const char *> words[] = {
-        {"hatolik", "xatolik"}, {"Xavasni", "Havasni"}, {"to\u02BBhtatish", "to\u02BBxtatish"}, {"xatolik", ""},
-        {"qalam", ""}, {"xar", ""}, {"holi", ""}, {"", ""}};
-    for (const auto &[word, right] : words)
-        EXPECT_EQ(CorrectedWord(word), right) << word;
+    using V = Judgement::Verdict;
+    const std::tuple<const char *, V, const char *> words[] = {
+        {"hatolik", V::Wrong, "xatolik"},         {"Xavasni", V::Wrong, "Havasni"},
+        {"to\u02BBhtatish", V::Wrong, "to\u02BBxtatish"}, {"xatolik", V::Right, "xatolik"},
+        {"qalam", V::Unknown, "qalam"},           {"xar", V::Right, "xar"},
+        {"holi", V::Right, "holi"},               {"hol", V::Right, "hol"},
+        {"hato-habar", V::Wrong, "xato-xabar"},   {"xavas'", V::Wrong, "havas'"},
+        {"xavas\u2019", V::Wrong, "havas\u2019"},  {"Hatolar", V::Ignored, "Hatolar"},
+        {"hatolar-habar", V::Wrong, "hatolar-xabar"},   {"", V::Unknown, ""}};
+    IgnoredWords ignored;
+    ignored.insert("HATOLAR");
+    WordJudge judge(&ignored);
+    for (const auto &[word, verdict, corrected] : words) {
+        const Judgement &judgement = judge.judge(word);
+        EXPECT_EQ(judgement.verdict, verdict) << word;
+        EXPECT_EQ(WordJudge::Corrected(word, judgement), corrected) << word;
+    }
 }
 
 TEST(LineEndHyphens, FindingIsAtTheFirstPart)
@@ -235,13 +254,15 @@ TEST(LineEndHyphens, FindingIsAtTheFirstPart)
     EXPECT_EQ(recorder.findings, "9:ja-\nxon>ja-\nhon ");
 }
 
-TEST(LineEndHyphens, TheNextPiecesFirstWordIsLeftAlone)
+// Where a reader had to cut after a broken word (a buffer of such lines
+// alone), both its parts are left alone.
+TEST(LineEndHyphens, BothPartsAcrossACutAreLeftAlone)
 {
     const std::string text = "Bu ja-\nhon\n";
     OffsetRecorder recorder(text);
     TextChecker checker(recorder);
     std::string one = "Bu ja-\n", two = "hon\n";
-    checker.check(one);
+    checker.check(one, true);
     checker.check(two);
     EXPECT_EQ(recorder.findings, "");
 }
@@ -286,17 +307,56 @@ TEST(CutInsideALine, CorrectsNoMoreThanTheWholeText)
     };
     for (const std::string &text : texts) {
         OffsetRecorder none(text);
+        TextChecker(none).check(text);
         std::string whole = text;
-        TextChecker(none).check(whole);
+        ApplyCorrections(whole, 0, none.corrections);
         for (std::size_t cut = 1; cut < text.size(); ++cut) {
             OffsetRecorder recorder(text);
             TextChecker checker(recorder);
+            checker.check(std::string_view(text).substr(0, cut), true);
+            checker.check(std::string_view(text).substr(cut));
             std::string pieces = text;
-            checker.check(std::span<char>(pieces).first(cut), true);
-            checker.check(std::span<char>(pieces).subspan(cut));
+            ApplyCorrections(pieces, 0, recorder.corrections);
             for (std::size_t i = 0; i < text.size(); ++i)
                 EXPECT_TRUE(pieces[i] == text[i] || pieces[i] == whole[i])
                     << "cut at " << cut << " of \"" << text << "\" corrected at " << i << ": " << pieces;
+        }
+    }
+}
+
+// Read by a reader with a buffer of any size, a text gives the findings of
+// the whole text: no rule is lost at a cut, whether the cut falls right
+// after "xar" and its line end, inside a word broken at a line's end, or in
+// a CRLF line end.
+TEST(ReadInPieces, EveryBufferSizeFindsWhatTheWholeTextDoes)
+{
+    const std::string texts[] = {
+        "Salom.\nxar\nkuni keldi, xar\n\n  bir kishi\n",
+        "Bu ja-\nxon, hato-\r\n  lik xar\r\nkuni\r\n",
+        "xavas\nxar\nxar\nkuni, ha-\n  to\n",
+    };
+    for (const std::string &text : texts) {
+        OffsetRecorder whole(text);
+        TextChecker(whole).check(text);
+        ASSERT_NE(whole.findings, "") << text;
+        for (std::size_t size = 1; size <= text.size() + 1; ++size) {
+            OffsetRecorder recorder(text);
+            TextChecker checker(recorder);
+            const bool inside = ReadInPieces(text, size, [&](std::string_view piece, bool insideALine) {
+                checker.check(piece, insideALine);
+            });
+            if (!inside) {
+                EXPECT_EQ(recorder.findings, whole.findings) << "a buffer of " << size << " bytes: " << text;
+            }
+        }
+        // The buffer that the program reads with, ending right after each byte.
+        for (std::size_t pad = 0; pad < text.size(); ++pad) {
+            const std::string padded = std::string((1 << 18) - pad, ' ') + text;
+            OffsetRecorder recorder(padded), padWhole(padded);
+            TextChecker(padWhole).check(padded);
+            TextChecker checker(recorder);
+            ReadInPieces(padded, 1 << 18, [&](std::string_view piece, bool insideALine) { checker.check(piece, insideALine); });
+            EXPECT_EQ(recorder.words, padWhole.words) << "cut after byte " << pad << " of " << text;
         }
     }
 }

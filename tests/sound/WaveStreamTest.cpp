@@ -34,6 +34,7 @@ std::atomic<std::size_t> g_largestRead = 0;
 // While set, a read on any thread but the audio thread's stand-in hangs until it is cleared.
 std::atomic<bool> g_holdReads = false;
 std::atomic<int> g_heldReads = 0;
+std::atomic<int> g_reads = 0; // every read, held or not
 std::atomic<int> g_audioThreadReads = 0;
 std::thread::id g_audioThread; // the test's own thread, which calls Fill as the audio thread would
 
@@ -51,6 +52,7 @@ void holdRead()
 
 extern "C" ssize_t pread(int fd, void *buffer, std::size_t count, off_t offset)
 {
+    ++g_reads;
     if (g_holdReads.load())
         holdRead();
     std::size_t largest = g_largestRead.load();
@@ -156,7 +158,8 @@ TEST_P(FileChangesWhilePlaying, EndsTheSoundWhereTheFileEnds)
     }
     g_apparentEnd = change.end;
     g_largestRead = 0;
-    WaveStream stream(linkedSoundLibrary(), std::move(file), layout, outputSpec());
+    const SoundReaders readers;
+    WaveStream stream(linkedSoundLibrary(), std::move(file), layout, outputSpec(), readers);
     EXPECT_EQ(playedFrames(stream), change.played);
     EXPECT_LE(g_largestRead.load(), std::size_t(16 * 1024));
 }
@@ -238,7 +241,8 @@ TEST(ReadAhead, NeitherTheAudioThreadNorTheOwnerWaitsForAHungRead)
     g_audioThreadReads = 0;
     g_heldReads = 0;
     g_holdReads = true;
-    auto stream = std::make_unique<WaveStream>(linkedSoundLibrary(), std::move(file), layout, outputSpec());
+    const SoundReaders readers;
+    auto stream = std::make_unique<WaveStream>(linkedSoundLibrary(), std::move(file), layout, outputSpec(), readers);
     std::vector<float> buffer(1024 * 2, 1.0f);
     for (int call = 0; call < 4; ++call)
         stream->Fill(reinterpret_cast<Uint8 *>(buffer.data()), int(buffer.size() * sizeof(float)));
@@ -247,34 +251,52 @@ TEST(ReadAhead, NeitherTheAudioThreadNorTheOwnerWaitsForAHungRead)
     EXPECT_EQ(g_audioThreadReads.load(), 0);
     EXPECT_TRUE(std::all_of(buffer.cbegin(), buffer.cend(), [](float sample) { return sample == 0.0f; }));
     EXPECT_FALSE(stream->Finished());
+    EXPECT_EQ(readers.Held(), 1);
     stream.reset();
     EXPECT_EQ(openWaveFiles(), 1); // the reader's, still in its read
+    EXPECT_EQ(readers.Held(), 1);
 
+    // Let go, the reader begins no read after the one held.
+    const int readsBefore = g_reads.load();
     g_holdReads = false;
     g_holdReads.notify_all();
     while (openWaveFiles() != 0)
         std::this_thread::yield();
+    EXPECT_EQ(readers.Held(), 0);
+    EXPECT_EQ(g_reads.load(), readsBefore);
 }
 
 // Bytes come out of the ring in the order they went in, wherever its end
-// falls; it takes what fits and no more.
+// falls: each round first moves where the ring begins by `shift`, then fills
+// it from there, so that the filling push and the emptying pops cross its end
+// at every place in it. It takes what fits and no more.
 TEST(SoundRing, KeepsTheOrderAcrossItsEnd)
 {
-    SoundRing ring(10);
+    constexpr std::size_t Capacity = 10;
+    SoundRing ring(Capacity);
     unsigned char next = 0;
-    for (const std::size_t length : {3, 7, 1, 9, 10, 4, 6, 10, 2, 5, 8}) {
-        std::vector<unsigned char> in(12);
-        for (unsigned char &byte : in)
+    const auto bytesFromNext = [&next](std::size_t count) {
+        std::vector<unsigned char> bytes(count);
+        for (unsigned char &byte : bytes)
             byte = next++;
-        ASSERT_EQ(ring.Push(in.data(), length), length);
-        EXPECT_EQ(ring.Push(in.data() + length, in.size() - length), 10 - length);
-        EXPECT_EQ(ring.Available(), 10u);
-        std::vector<unsigned char> out(12);
-        ASSERT_EQ(ring.Pop(out.data(), length), length); // so that the next push begins elsewhere
-        ASSERT_EQ(ring.Pop(out.data() + length, out.size() - length), 10 - length);
-        EXPECT_TRUE(std::equal(out.begin(), out.begin() + 10, in.begin()));
+        return bytes;
+    };
+    for (const std::size_t shift : {3, 7, 1, 9, 4, 6, 2, 5, 8}) {
+        const std::vector<unsigned char> moved = bytesFromNext(shift);
+        ASSERT_EQ(ring.Push(moved.data(), shift), shift);
+        std::vector<unsigned char> out(Capacity + 2);
+        ASSERT_EQ(ring.Pop(out.data(), out.size()), shift);
+        EXPECT_TRUE(std::equal(moved.begin(), moved.end(), out.begin()));
+
+        const std::vector<unsigned char> in = bytesFromNext(Capacity + 2);
+        EXPECT_EQ(ring.Push(in.data(), in.size()), Capacity);
+        EXPECT_EQ(ring.Available(), Capacity);
+        // Popped in two pieces, the first ending at another place than the push began.
+        ASSERT_EQ(ring.Pop(out.data(), shift), shift);
+        ASSERT_EQ(ring.Pop(out.data() + shift, out.size() - shift), Capacity - shift);
+        EXPECT_TRUE(std::equal(out.begin(), out.begin() + Capacity, in.begin()));
         EXPECT_EQ(ring.Available(), 0u);
-        next = static_cast<unsigned char>(in[0] + 10);
+        next = static_cast<unsigned char>(in[0] + Capacity);
     }
 }
 

@@ -13,8 +13,7 @@
     Function(InitSubSystem) Function(QuitSubSystem) Function(GetError) Function(SetHint)                          \
     Function(OpenAudioDevice) Function(CloseAudioDevice) Function(PauseAudioDevice)                               \
     Function(GetAudioDeviceStatus) Function(NewAudioStream) Function(AudioStreamPut) Function(AudioStreamGet)     \
-    Function(AudioStreamFlush) Function(FreeAudioStream) Function(GetNumAudioDrivers) Function(GetAudioDriver)      \
-    Function(GetCurrentAudioDriver)
+    Function(FreeAudioStream) Function(GetNumAudioDrivers) Function(GetAudioDriver) Function(GetCurrentAudioDriver)
 
 struct SoundLibrary {
 #define LUMVARDA_SOUND_MEMBER(name) decltype(&SDL_##name) name = nullptr;
