@@ -12,8 +12,8 @@
 
 namespace {
 
-PageIgnoreList ignored;
-FieldTypist typist(ignored);
+PageWords words;
+FieldTypist typist(&words.ignored());
 std::string input;
 std::string output;
 
@@ -26,18 +26,6 @@ void put(std::uint32_t number)
 {
     for (int shift = 0; shift < 32; shift += 8)
         output += static_cast<char>((number >> shift) & 0xFF);
-}
-
-// An edit: its start, its end and the text to put there.
-int answerEdit(const std::optional<FieldEdit> &edit)
-{
-    output.clear();
-    if (!edit)
-        return 0;
-    put(static_cast<std::uint32_t>(edit->start));
-    put(static_cast<std::uint32_t>(edit->end));
-    output += edit->text;
-    return 1;
 }
 
 } // namespace
@@ -62,7 +50,7 @@ void lv_answer(std::size_t size)
 // The words to leave alone, one a line.
 void lv_set_ignored(std::size_t size)
 {
-    ignored.setLines(given(size));
+    words.setIgnored(given(size));
 }
 
 // The wrong words of a text: for each its start, its end, the byte length of
@@ -72,34 +60,44 @@ void lv_check(std::size_t size)
     const std::string_view text = given(size);
     output.clear();
     std::size_t counted = 0, units = 0; // findings come in order: count on from the last
-    for (const PageFinding &finding : WrongWordsIn(text, ignored)) {
-        if (finding.offset < counted)
+    for (const PageWords::Found &found : words.wrongWordsIn(text)) {
+        if (found.offset < counted)
             counted = units = 0;
-        units += Utf16Length(text.substr(counted, finding.offset - counted));
-        counted = finding.offset;
-        const std::size_t length = Utf16Length(text.substr(finding.offset, finding.length));
+        units += Utf16Length(text.substr(counted, found.offset - counted));
+        counted = found.offset;
+        const std::size_t length = Utf16Length(text.substr(found.offset, found.length));
         put(static_cast<std::uint32_t>(units));
         put(static_cast<std::uint32_t>(units + length));
-        put(static_cast<std::uint32_t>(finding.right.size()));
-        output += finding.right;
+        put(static_cast<std::uint32_t>(found.right.size()));
+        output += found.right;
     }
 }
 
-// The input holds the text before the caret and then the key's character,
-// which is `endSize` bytes long. Returns whether an edit is to be made.
-int lv_word_ends(std::size_t size, std::size_t endSize)
+// A key about to go into a field. The input holds the text before the caret
+// and then the key's text (`keySize` bytes: one character, or none).
+// `kind` is Key::Kind's value; `command`: Ctrl, Alt or Meta held. The
+// answer: 1 when the key is to be dropped (+ 2 when an edit comes), then the
+// edit's start, end and text.
+void lv_press(std::size_t size, int kind, int command, std::size_t keySize)
 {
+    output.clear();
     const std::string_view text = given(size);
-    if (endSize > text.size())
-        return answerEdit(std::nullopt);
-    return answerEdit(typist.wordEnds(text.substr(0, text.size() - endSize), text.substr(text.size() - endSize)));
+    if (keySize > text.size() || kind < 0 || kind > static_cast<int>(Key::Kind::Other)) {
+        put(0);
+        return;
+    }
+    Key key;
+    key.kind = static_cast<Key::Kind>(kind);
+    key.text = text.substr(text.size() - keySize);
+    key.command = command != 0;
+    const FieldReply reply = typist.press(key, text.substr(0, text.size() - keySize));
+    put((reply.dropKey ? 1 : 0) | (reply.edit ? 2 : 0));
+    if (reply.edit) {
+        put(static_cast<std::uint32_t>(reply.edit->start));
+        put(static_cast<std::uint32_t>(reply.edit->end));
+        output += reply.edit->text;
+    }
 }
 
-int lv_backspace(std::size_t size)
-{
-    return answerEdit(typist.backspace(given(size)));
-}
-
-void lv_other_key() { typist.otherKey(); }
-void lv_forget() { typist.forget(); }
+void lv_reset() { typist.reset(); }
 }

@@ -1,37 +1,43 @@
 #include "FieldTypist.h"
 
-#include <utility>
+#include "TypedCharacters.h"
 
 namespace {
 
-// A token longer than this is no prose: its last word is judged alone.
-constexpr std::size_t MaxLead = 256;
-// What must stand before a taken-back word, as it stood then, for the word
-// to be left alone again.
-constexpr std::size_t LeftAloneContext = 64;
-
-bool isContinuation(char c)
+// The start of the last `count` characters of `text`, or npos when it holds fewer.
+std::size_t lastCharactersStart(std::string_view text, std::size_t count)
 {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// The start of the last character of text[0, end).
-std::size_t previousCharacter(std::string_view text, std::size_t end)
-{
-    std::size_t at = end - 1;
-    while (at > 0 && isContinuation(text[at]))
-        --at;
+    std::size_t at = text.size();
+    for (; count > 0; --count) {
+        if (at == 0)
+            return std::string_view::npos;
+        at -= LastCharacterLength(text.substr(0, at));
+    }
     return at;
 }
 
-std::string_view lastCharacter(std::string_view text)
+char folded(char c)
 {
-    return text.substr(previousCharacter(text, text.size()));
+    const char lower = static_cast<char>(c | 0x20);
+    return lower == 'h' || lower == 'x' ? 'x' : c;
 }
 
-bool sameEnd(std::string_view a, std::string_view b)
+// The typist's edits only change "x" and "h" letters: what it would erase
+// must stand there as it believes, but for those letters (and a blank of
+// the page's kind where it typed a space). Else the page changed the text
+// behind its back, and nothing is touched.
+bool sameButForXAndH(std::string_view field, std::string_view typist)
 {
-    return a == b || (IsBlankCharacter(a) && IsBlankCharacter(b));
+    while (!field.empty() && !typist.empty()) {
+        const std::size_t a = LastCharacterLength(field), b = LastCharacterLength(typist);
+        const std::string_view x = field.substr(field.size() - a), y = typist.substr(typist.size() - b);
+        const bool same = (a == 1 && b == 1 && folded(x[0]) == folded(y[0])) || x == y || (IsBlank(x) && IsBlank(y));
+        if (!same)
+            return false;
+        field.remove_suffix(a);
+        typist.remove_suffix(b);
+    }
+    return field.empty() && typist.empty();
 }
 
 } // namespace
@@ -47,68 +53,28 @@ std::size_t Utf16Length(std::string_view utf8)
     return units;
 }
 
-void FieldTypist::forget()
+FieldReply FieldTypist::press(const Key &key, std::string_view before)
 {
-    m_last.reset();
-    m_leftAlone.clear();
-}
-
-std::optional<FieldEdit> FieldTypist::wordEnds(std::string_view before, std::string_view end)
-{
-    m_last.reset();
-    if (end.empty() || ContinuesAWord(end))
-        return std::nullopt;
-    std::size_t wordStart = before.size();
-    while (wordStart > 0) {
-        const std::size_t at = previousCharacter(before, wordStart);
-        if (!ContinuesAWord(before.substr(at, wordStart - at)))
-            break;
-        wordStart = at;
+    const std::optional<bool> wordBefore
+        = before.empty() ? false : IsWordCharacter(before.substr(before.size() - LastCharacterLength(before)));
+    const Reply reply = m_typist.press(key, wordBefore);
+    // In surrounding mode the typist commits each typed character itself;
+    // the page types it instead, after the edit.
+    std::string_view commit = reply.commit;
+    bool dropKey = reply.consumed;
+    if (reply.consumed && key.kind == Key::Kind::Character && commit.ends_with(key.text)) {
+        commit.remove_suffix(key.text.size());
+        dropKey = false;
+    } else if (reply.consumed && key.kind == Key::Kind::Backspace && reply.erase == 1 && commit.empty()) {
+        return {}; // the page's own Backspace removes the character
     }
-    const std::string_view word = before.substr(wordStart);
-    const bool leftAlone = !m_leftAlone.empty() && before.ends_with(m_leftAlone);
-    m_leftAlone.clear();
-    if (word.empty() || leftAlone || m_ignored.contains(word))
-        return std::nullopt;
-    std::size_t leadStart = wordStart;
-    while (leadStart > 0) {
-        const std::size_t at = previousCharacter(before, leadStart);
-        if (IsBlankCharacter(before.substr(at, leadStart - at)))
-            break;
-        leadStart = at;
+    if (reply.erase == 0 && commit.empty())
+        return {.edit = std::nullopt, .dropKey = dropKey};
+    const std::size_t start = lastCharactersStart(before, reply.erase);
+    if (start == std::string_view::npos || !sameButForXAndH(before.substr(start), commit)) {
+        m_typist.reset();
+        return {};
     }
-    if (wordStart - leadStart > MaxLead)
-        leadStart = wordStart;
-    // The check reads the word in its token ("@hato" is a handle, "a.hato" a
-    // host name), and a blank of any kind ends it as a space does.
-    std::string token(before.substr(leadStart));
-    token += IsBlankCharacter(end) ? std::string_view(" ") : end;
-    const std::string corrected = CorrectedToken(token);
-    if (corrected.size() != token.size())
-        return std::nullopt;
-    std::string shown = corrected.substr(wordStart - leadStart, word.size());
-    if (shown == word)
-        return std::nullopt;
-    // After Enter the page may have acted on the line (sent it): nothing to take back.
-    if (end != "\n")
-        m_last = Correction{std::string(word), shown, std::string(end)};
-    const std::size_t start = Utf16Length(before.substr(0, wordStart));
-    return FieldEdit{start, start + Utf16Length(word), std::move(shown)};
-}
-
-std::optional<FieldEdit> FieldTypist::backspace(std::string_view before)
-{
-    std::optional<Correction> last = std::exchange(m_last, std::nullopt);
-    if (!last || before.empty())
-        return std::nullopt;
-    const std::string_view end = lastCharacter(before);
-    const std::string_view rest = before.substr(0, before.size() - end.size());
-    if (!sameEnd(end, last->end) || !rest.ends_with(last->shown))
-        return std::nullopt;
-    const std::size_t wordStart = rest.size() - last->shown.size();
-    const std::string_view context = before.substr(0, wordStart);
-    m_leftAlone = std::string(context.substr(context.size() - std::min(context.size(), LeftAloneContext)))
-                  + last->typed;
-    const std::size_t start = Utf16Length(context);
-    return FieldEdit{start, start + Utf16Length(last->shown) + Utf16Length(end), last->typed + std::string(end)};
+    const std::size_t from = Utf16Length(before.substr(0, start));
+    return {.edit = FieldEdit{from, from + Utf16Length(before.substr(start)), std::string(commit)}, .dropKey = dropKey};
 }

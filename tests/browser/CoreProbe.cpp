@@ -4,10 +4,11 @@
 //
 //   browser_core_probe FILE
 //
-// Prints each wrong word of the whole text ("check START END RIGHT"), then,
-// line by line, the edit that each character that may end a word asks for
-// when typed after the line's text before it ("type LINE AT START END TEXT").
-// Positions are UTF-16 units; texts are JSON strings.
+// Prints each wrong word of the whole text ("check START END RIGHT"), then
+// types each line into a field of its own, character by character and
+// Enter at its end, and prints each edit that a key asks for ("type LINE AT
+// START END TEXT", AT the key's place in the line) and the field as it ends
+// ("typed LINE TEXT"). Positions are UTF-16 units; texts are JSON strings.
 #include "FieldTypist.h"
 
 #include <nlohmann/json.hpp>
@@ -24,8 +25,8 @@ char *lv_input(std::size_t size);
 const char *lv_output();
 std::size_t lv_output_size();
 void lv_check(std::size_t size);
-int lv_word_ends(std::size_t size, std::size_t endSize);
-void lv_forget();
+void lv_press(std::size_t size, int kind, int command, std::size_t keySize);
+void lv_reset();
 }
 
 namespace {
@@ -44,9 +45,41 @@ std::string_view call(std::string_view text)
     return {lv_output(), lv_output_size()};
 }
 
-std::string quoted(std::string_view text)
+std::string asJson(std::string_view text)
 {
     return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The byte offset of UTF-16 unit `units` of `text`.
+std::size_t byteOffset(std::string_view text, std::size_t units)
+{
+    std::size_t at = 0;
+    while (units > 0 && at < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        units -= lead >= 0xF0 ? std::min<std::size_t>(units, 2) : 1;
+        at += lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    }
+    return std::min(at, text.size());
+}
+
+// Types `key` (of `kind`) into `field`, as the content script does, and
+// prints the edit that it asked for.
+void press(std::string &field, Key::Kind kind, std::string_view key, std::size_t line, std::size_t at)
+{
+    const std::string both = field + std::string(key);
+    call(both);
+    lv_press(both.size(), static_cast<int>(kind), 0, key.size());
+    const std::string_view reply(lv_output(), lv_output_size());
+    const std::uint32_t flags = word(reply.data());
+    if (flags & 2) {
+        const std::uint32_t start = word(reply.data() + 4), end = word(reply.data() + 8);
+        std::cout << "type " << line << ' ' << at << ' ' << start << ' ' << end << ' ' << asJson(reply.substr(12))
+                  << '\n';
+        const std::size_t from = byteOffset(field, start);
+        field.replace(from, byteOffset(field, end) - from, reply.substr(12));
+    }
+    if (!(flags & 1))
+        field += key;
 }
 
 std::size_t characterLength(std::string_view text, std::size_t at)
@@ -75,7 +108,7 @@ int main(int argc, char **argv)
     for (std::size_t at = 0; at + 12 <= found.size();) {
         const std::uint32_t length = word(found.data() + at + 8);
         std::cout << "check " << word(found.data() + at) << ' ' << word(found.data() + at + 4) << ' '
-                  << quoted(found.substr(at + 12, length)) << '\n';
+                  << asJson(found.substr(at + 12, length)) << '\n';
         at += 12 + length;
     }
 
@@ -83,16 +116,13 @@ int main(int argc, char **argv)
     for (std::size_t lineStart = 0; lineStart < text.size(); ++lineNumber) {
         const std::size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
         const std::string_view line = std::string_view(text).substr(lineStart, lineEnd - lineStart);
-        lv_forget();
-        for (std::size_t at = 0; at < line.size(); at += characterLength(line, at)) {
-            const std::string_view typed = line.substr(0, at + characterLength(line, at));
-            call(typed);
-            if (lv_word_ends(typed.size(), typed.size() - at) == 0)
-                continue;
-            const std::string_view edit(lv_output(), lv_output_size());
-            std::cout << "type " << lineNumber << ' ' << Utf16Length(line.substr(0, at)) << ' ' << word(edit.data())
-                      << ' ' << word(edit.data() + 4) << ' ' << quoted(edit.substr(8)) << '\n';
-        }
+        lv_reset();
+        std::string field;
+        for (std::size_t at = 0; at < line.size(); at += characterLength(line, at))
+            press(field, Key::Kind::Character, line.substr(at, characterLength(line, at)), lineNumber,
+                  Utf16Length(line.substr(0, at)));
+        press(field, Key::Kind::LineEnd, "\n", lineNumber, Utf16Length(line));
+        std::cout << "typed " << lineNumber << ' ' << asJson(field) << '\n';
         lineStart = lineEnd + 1;
     }
     return 0;

@@ -19,14 +19,24 @@ LumvardaCore.load(fs.readFileSync(path.join(folder, 'lumvarda-core.wasm'))).then
     if (lines.at(-1) === '')
         lines.pop();
     lines.forEach((line, number) => {
-        core.forget();
+        core.reset();
+        let field = '';
+        const press = (kind, key, at) => {
+            const { dropKey, edit } = core.press(field, kind, key, false);
+            if (edit) {
+                out.push(`type ${number} ${at} ${edit.start} ${edit.end} ${JSON.stringify(edit.text)}`);
+                field = field.slice(0, edit.start) + edit.text + field.slice(edit.end);
+            }
+            if (!dropKey)
+                field += key;
+        };
         let at = 0;
         for (const character of line) {
-            const edit = core.wordEnds(line.slice(0, at), character);
-            if (edit)
-                out.push(`type ${number} ${at} ${edit.start} ${edit.end} ${JSON.stringify(edit.text)}`);
+            press(LumvardaCore.Keys.Character, character, at);
             at += character.length;
         }
+        press(LumvardaCore.Keys.LineEnd, '\n', at);
+        out.push(`typed ${number} ${JSON.stringify(field)}`);
     });
     process.stdout.write(out.join('\n') + (out.length ? '\n' : ''));
 });

@@ -87,42 +87,38 @@
     }
 
     const Modifiers = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock', 'Fn', 'OS']);
+    const { Keys } = LumvardaCore;
+
+    // The key as the typist tells keys apart, and what it types.
+    function keyOf(event) {
+        if (Modifiers.has(event.key))
+            return [Keys.Modifier, ''];
+        if (event.key === 'Backspace')
+            return [Keys.Backspace, ''];
+        if (event.key === 'Enter')
+            return [Keys.LineEnd, ''];
+        if ([...event.key].length === 1)
+            return [Keys.Character, event.key];
+        return [Keys.Other, ''];
+    }
 
     function onKeyDown(event) {
-        if (!enabled || !core || event.isComposing || Modifiers.has(event.key))
+        if (!enabled || !core || event.isComposing)
             return;
         const field = fieldOf(event.target);
         if (!field)
             return;
-        if (event.ctrlKey || event.altKey || event.metaKey) {
-            core.otherKey();
-            return;
-        }
-        const typesOne = [...event.key].length === 1;
-        if (event.key !== 'Backspace' && event.key !== 'Enter' && !typesOne) {
-            core.otherKey();
-            return;
-        }
         const at = caretText(field);
-        if (!at) {
-            core.otherKey();
-            return;
-        }
-        if (event.key === 'Backspace') {
-            const edit = core.backspace(at.before);
-            if (edit) {
-                event.preventDefault();
-                applyEdit(field, at, edit);
-            }
-            return;
-        }
-        const edit = core.wordEnds(at.before, event.key === 'Enter' ? '\n' : event.key);
-        if (edit)
-            applyEdit(field, at, edit);
+        const [kind, text] = at ? keyOf(event) : [Keys.Other, ''];
+        const reply = core.press(at?.before ?? '', kind, text, event.ctrlKey || event.altKey || event.metaKey);
+        if (reply.dropKey)
+            event.preventDefault();
+        if (reply.edit)
+            applyEdit(field, at, reply.edit);
     }
 
     function forget() {
-        core?.forget();
+        core?.reset();
     }
 
     function setEnabled(on) {

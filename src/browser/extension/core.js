@@ -28,13 +28,6 @@ globalThis.LumvardaCore = (() => {
             return bytes.length;
         };
         const output = () => new Uint8Array(core.memory.buffer, core.lv_output(), core.lv_output_size());
-        const edit = (made) => {
-            if (!made)
-                return null;
-            const bytes = output();
-            const words = new DataView(bytes.buffer, bytes.byteOffset, 8);
-            return { start: words.getUint32(0, true), end: words.getUint32(4, true), text: decoder.decode(bytes.subarray(8)) };
-        };
 
         return {
             // The rows' answer to one word; '' when no row accepts it.
@@ -63,28 +56,34 @@ globalThis.LumvardaCore = (() => {
                 }
                 return found;
             },
-            // A key that types `end` is about to go in after `before`: the
+            // A key about to go into a field after `before`: `kind` one of
+            // Keys, `text` what it types (one character, or ''), `command`
+            // whether Ctrl, Alt or Meta is held. Returns {dropKey, edit}: the
             // edit {start, end, text} of `before` to make first, or null.
-            wordEnds(before, end) {
-                const endBytes = encoder.encode(end);
+            press(before, kind, text, command) {
                 const beforeBytes = encoder.encode(before);
-                const both = new Uint8Array(beforeBytes.length + endBytes.length);
+                const keyBytes = encoder.encode(text);
+                const both = new Uint8Array(beforeBytes.length + keyBytes.length);
                 both.set(beforeBytes);
-                both.set(endBytes, beforeBytes.length);
-                return edit(core.lv_word_ends(put(both), endBytes.length));
+                both.set(keyBytes, beforeBytes.length);
+                core.lv_press(put(both), kind, command ? 1 : 0, keyBytes.length);
+                const bytes = output();
+                const numbers = new DataView(bytes.buffer, bytes.byteOffset, bytes.length);
+                const flags = numbers.getUint32(0, true);
+                const edit = flags & 2
+                    ? { start: numbers.getUint32(4, true), end: numbers.getUint32(8, true), text: decoder.decode(bytes.subarray(12)) }
+                    : null;
+                return { dropKey: (flags & 1) !== 0, edit };
             },
-            // Backspace after `before`: the edit that takes a correction back, or null.
-            backspace(before) {
-                return edit(core.lv_backspace(put(encoder.encode(before))));
-            },
-            otherKey() {
-                core.lv_other_key();
-            },
-            forget() {
-                core.lv_forget();
+            // Focus came or went, or the caret moved by other means than keys.
+            reset() {
+                core.lv_reset();
             },
         };
     }
 
-    return { load };
+    // The kinds of key that the typist tells apart.
+    const Keys = Object.freeze({ Character: 0, Backspace: 1, LineEnd: 2, Modifier: 3, Other: 4 });
+
+    return { load, Keys };
 })();

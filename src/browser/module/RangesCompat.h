@@ -8,49 +8,29 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <utility>
 
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
 namespace std::ranges {
 
-inline constexpr struct {
-    template <typename R, typename T>
-    constexpr auto operator()(R &&r, const T &value) const
-    {
-        return std::find(std::begin(r), std::end(r), value);
-    }
-} find;
-
-inline constexpr struct {
-    template <typename R, typename T>
-    constexpr auto operator()(R &&r, const T &value) const
-    {
-        return std::count(std::begin(r), std::end(r), value);
-    }
-} count;
-
-inline constexpr struct {
-    template <typename R, typename P>
-    constexpr auto operator()(R &&r, P pred) const
-    {
-        return std::count_if(std::begin(r), std::end(r), pred);
-    }
-} count_if;
-
-inline constexpr struct {
-    template <typename R, typename P>
-    constexpr bool operator()(R &&r, P pred) const
-    {
-        return std::any_of(std::begin(r), std::end(r), pred);
-    }
-} any_of;
-
-inline constexpr struct {
-    template <typename R, typename P>
-    constexpr bool operator()(R &&r, P pred) const
-    {
-        return std::all_of(std::begin(r), std::end(r), pred);
-    }
-} all_of;
+// The range's algorithm as the classic one over its begin and end.
+#define LUMVARDA_OVER_RANGE(name)                                                                                     \
+    inline constexpr struct {                                                                                         \
+        template <typename R, typename... Arguments>                                                                  \
+        constexpr auto operator()(R &&r, Arguments &&...arguments) const                                              \
+        {                                                                                                             \
+            return std::name(std::begin(r), std::end(r), std::forward<Arguments>(arguments)...);                      \
+        }                                                                                                             \
+    } name;
+LUMVARDA_OVER_RANGE(find)
+LUMVARDA_OVER_RANGE(count)
+LUMVARDA_OVER_RANGE(count_if)
+LUMVARDA_OVER_RANGE(any_of)
+LUMVARDA_OVER_RANGE(all_of)
+LUMVARDA_OVER_RANGE(none_of)
+LUMVARDA_OVER_RANGE(partition_point)
+LUMVARDA_OVER_RANGE(copy)
+#undef LUMVARDA_OVER_RANGE
 
 inline constexpr struct {
     template <typename R1, typename R2, typename P = std::equal_to<>>
@@ -61,14 +41,6 @@ inline constexpr struct {
 } equal;
 
 inline constexpr struct {
-    template <typename R, typename O>
-    constexpr auto operator()(R &&r, O out) const
-    {
-        return std::copy(std::begin(r), std::end(r), out);
-    }
-} copy;
-
-inline constexpr struct {
     template <typename R, typename C = std::less<>, typename P = std::identity>
     constexpr auto operator()(R &&r, C comp = {}, P proj = {}) const
     {
@@ -77,6 +49,15 @@ inline constexpr struct {
         });
     }
 } max;
+
+inline constexpr struct {
+    template <typename R, typename T, typename C = std::less<>, typename P = std::identity>
+    constexpr auto operator()(R &&r, const T &value, C comp = {}, P proj = {}) const
+    {
+        return std::lower_bound(std::begin(r), std::end(r), value,
+                                [&](const auto &element, const T &v) { return comp(std::invoke(proj, element), v); });
+    }
+} lower_bound;
 
 } // namespace std::ranges
 #endif
