@@ -26,6 +26,7 @@ int RunLookupCommand(std::span<const std::string_view> arguments, const CommandS
         server.forceUtf8 = options.utf8;
         server.ignorePath = IgnoreList::DefaultPath();
         server.version = LUMVARDA_VERSION;
+        server.more = more;
         std::fflush(streams.out);
         return RunLanguageServer(streams.in, ::fileno(streams.out), streams.err, server);
     }

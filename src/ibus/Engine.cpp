@@ -1,6 +1,7 @@
 #include "Engine.h"
 
 #include "IgnoreList.h"
+#include "LexiconFile.h"
 #include "SurroundingText.h"
 
 #include <string>
@@ -17,6 +18,8 @@ struct LumvardaEngine {
 
 struct LumvardaEngineClass {
     IBusEngineClass parent;
+    // Read once, when the first engine is made, for every engine after it.
+    LoadedLexicon *lexicon;
 };
 
 LumvardaEngine *self(IBusEngine *engine)
@@ -157,6 +160,7 @@ void finalize(GObject *object)
 static void lumvarda_engine_class_init(LumvardaEngineClass *klass)
 {
     G_OBJECT_CLASS(klass)->finalize = finalize;
+    klass->lexicon = new LoadedLexicon(LoadLexicon(InstalledLexiconPath()));
     IBusEngineClass *engine = IBUS_ENGINE_CLASS(klass);
     engine->process_key_event = processKeyEvent;
     engine->focus_in = focusIn;
@@ -173,7 +177,8 @@ static void lumvarda_engine_init(LumvardaEngine *engine)
     engine->preedit = new std::string;
     engine->ignored = new IgnoreList(IgnoreList::Load(IgnoreList::DefaultPath()));
     engine->surrounding = new SurroundingText;
-    engine->typist = new Typist(&engine->ignored->words());
+    const LoadedLexicon &lexicon = *G_TYPE_INSTANCE_GET_CLASS(engine, LUMVARDA_TYPE_ENGINE, LumvardaEngineClass)->lexicon;
+    engine->typist = new Typist(&engine->ignored->words(), lexicon.lexicon ? &*lexicon.lexicon : nullptr);
 }
 
 Key KeyFromEvent(guint keyval, guint state)
