@@ -13,13 +13,12 @@ struct LumvardaEngine {
     Typist *typist;
     std::string *preedit; // as the client shows it
     IgnoreList *ignored;
+    LoadedLexicon *lexicon; // the words beyond the list's rows, as the other tools take them
     SurroundingText *surrounding;
 };
 
 struct LumvardaEngineClass {
     IBusEngineClass parent;
-    // Read once, when the first engine is made, for every engine after it.
-    LoadedLexicon *lexicon;
 };
 
 LumvardaEngine *self(IBusEngine *engine)
@@ -151,6 +150,7 @@ void finalize(GObject *object)
     delete engine->typist;
     delete engine->preedit;
     delete engine->ignored;
+    delete engine->lexicon;
     delete engine->surrounding;
     G_OBJECT_CLASS(lumvarda_engine_parent_class)->finalize(object);
 }
@@ -160,7 +160,6 @@ void finalize(GObject *object)
 static void lumvarda_engine_class_init(LumvardaEngineClass *klass)
 {
     G_OBJECT_CLASS(klass)->finalize = finalize;
-    klass->lexicon = new LoadedLexicon(LoadLexicon(InstalledLexiconPath()));
     IBusEngineClass *engine = IBUS_ENGINE_CLASS(klass);
     engine->process_key_event = processKeyEvent;
     engine->focus_in = focusIn;
@@ -177,8 +176,8 @@ static void lumvarda_engine_init(LumvardaEngine *engine)
     engine->preedit = new std::string;
     engine->ignored = new IgnoreList(IgnoreList::Load(IgnoreList::DefaultPath()));
     engine->surrounding = new SurroundingText;
-    const LoadedLexicon &lexicon = *G_TYPE_INSTANCE_GET_CLASS(engine, LUMVARDA_TYPE_ENGINE, LumvardaEngineClass)->lexicon;
-    engine->typist = new Typist(&engine->ignored->words(), lexicon.lexicon ? &*lexicon.lexicon : nullptr);
+    engine->lexicon = new LoadedLexicon(LoadLexicon(InstalledLexiconPath()));
+    engine->typist = new Typist(&engine->ignored->words(), engine->lexicon->lexicon ? &*engine->lexicon->lexicon : nullptr);
 }
 
 Key KeyFromEvent(guint keyval, guint state)

@@ -24,7 +24,7 @@ struct ServerOptions {
     bool forceUtf8 = false; // for clients that count bytes without saying so
     std::string ignorePath; // the shared list of ignored words
     std::string version;
-    const WordSource *more = nullptr; // the lexicon, when there is one; outlives the server
+    const WordSource *more = nullptr; // words beyond the list's rows (the lexicon); outlives the server
 };
 
 // The language server's answers to one message at a time, over JSON-RPC:

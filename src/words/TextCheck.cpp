@@ -1,5 +1,6 @@
 #include "TextCheck.h"
 
+#include "NotProse.h"
 #include "WordJudge.h"
 #include "WordScanner.h"
 
@@ -136,4 +137,9 @@ std::string CorrectedInRun(WordJudge &judge, std::string_view run, std::size_t a
             typed.replace(start - at + part.at, part.length, part.right);
     }
     return typed;
+}
+
+bool WordWaitsForItsRun(std::string_view end)
+{
+    return end.size() == 1 && JoinsCode(end[0]);
 }

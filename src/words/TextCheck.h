@@ -105,3 +105,8 @@ std::size_t ApplyCorrections(std::span<char> piece, std::size_t pieceOffset, std
 // it), as the check reads it there: with each of the check's words in that
 // stretch judged and corrected; as typed when nothing in it is wrong.
 std::string CorrectedInRun(WordJudge &judge, std::string_view run, std::size_t at, std::size_t length);
+
+// Whether what follows `end` (the character that ended a typed word) in its
+// run may still change how the check reads the word: a sign that may join it
+// to a link, an address or a path.
+bool WordWaitsForItsRun(std::string_view end);

@@ -201,13 +201,14 @@ const Judgement &WordJudge::judgeBroken(std::string_view text)
         }
         Judgement judgement = judgeUncached(joined);
         // The hyphen of a compound held part by part is the word's own only
-        // when each part is held: "Abduqah-" and "hor" are no "xor".
+        // when the list holds each part: "Abduqah-" and "hor" are no "xor",
+        // nor "Pas-" and "xa" a "ha".
         if (keepHyphen && judgement.verdict == Judgement::Verdict::Wrong && read(joined).held == false) {
             bool allHeld = true;
             for (std::size_t start = 0; start <= joined.size();) {
                 const std::size_t end = std::min(joined.find('-', start), joined.size());
                 const std::string_view part = std::string_view(joined).substr(start, end - start);
-                if (!part.empty() && hasDecisiveLetter(part) && !read(part).held)
+                if (!part.empty() && (!hasDecisiveLetter(part) || !read(part).held))
                     allHeld = false;
                 start = end + 1;
             }

@@ -123,7 +123,7 @@ void PrintTo(const TypingCase &c, std::ostream *os)
 
 const TypingCase TypingCases[] = {
     {"wrongWord", "hato ", "xato "},
-    {"severalWordsAndPunctuation", "Hato, xavas va hayr.", "Xato, havas va xayr."},
+    {"severalWordsAndPunctuation", "Hato, xavas va hayr. ", "Xato, havas va xayr. "},
     {"capitals", "XAVAS xAvAs ", "HAVAS hAvAs "},
     {"ending", "xavaslarimiz ", "havaslarimiz "},
     {"apostropheSigns", "oʻthonaga Oʻxoʻ o'thona ", "oʻtxonaga Oʻhoʻ o'txona "},
@@ -133,7 +133,7 @@ const TypingCase TypingCases[] = {
     {"digitsJoinTheWord", "hato9 2hato ", "hato9 2hato "},
     {"handleStays", "@hato @xavas, ", "@hato @xavas, "},
     {"hostNameStays", "a.hato, hato ", "a.hato, xato "},
-    {"tokenAfterAnUndo", "(hato \b) hato.", "(hato ) xato."},
+    {"tokenAfterAnUndo", "(hato \b) hato. ", "(hato ) xato. "},
     {"rightWordsStay", "xato havas ", "xato havas "},
     {"wordsOfTheirOwnAndNotesStay", "hol har xar ", "hol har xar "},
     {"foreignLetterStays", "hatö ", "hatö "},
@@ -268,6 +268,28 @@ TEST(Typing, ResetForgetsTheWord)
     typist.reset();
     type(typist, client, "to ");
     EXPECT_EQ(client.shown(), "hato ");
+}
+
+// "xar" is set right by the word after it, as the check reads the two,
+// where the engine may erase what it committed.
+TEST(Typing, XarBeforeAWordThatOnlyHarQualifies)
+{
+    Typist typist;
+    typist.setMode(Typist::Mode::Surrounding);
+    Client client;
+    type(typist, client, "xar kuni keldi. Xar bir odam, xar yuradi, a.xar kuni ");
+    EXPECT_EQ(client.shown(), "har kuni keldi. Har bir odam, xar yuradi, a.xar kuni ");
+}
+
+// A word ended by a sign that may join it to a link is judged with its
+// whole run, as the check reads it, once the run ends.
+TEST(Typing, AWordBeforeALinksSignWaitsForItsRun)
+{
+    Typist typist;
+    typist.setMode(Typist::Mode::Surrounding);
+    Client client;
+    type(typist, client, "xamma@maxalla.uz hato. xavas/hato\n");
+    EXPECT_EQ(client.shown(), "xamma@maxalla.uz xato. havas/xato\n");
 }
 
 TEST(Typing, IgnoredWordStays)
