@@ -103,4 +103,26 @@ ends, keeping its capitals, apostrophe signs and endings, in every program\n\
 that takes its text through IBus. Backspace right after a correction takes\n\
 it back.")
 
+# The lexicon (component "lexicon", tools/lexicon): data of other licences,
+# made from Debian's packages, in a package of its own that names them.
+if(TARGET lexicon)
+    set(lexicon_docdir ${CMAKE_INSTALL_DATADIR}/doc/lumvarda-lexicon)
+    install(FILES ${PROJECT_SOURCE_DIR}/cmake/lexicon-copyright DESTINATION ${lexicon_docdir}
+        RENAME copyright COMPONENT lexicon)
+    lumvarda_install_gzipped(${PROJECT_SOURCE_DIR}/cmake/debian-changelog changelog ${lexicon_docdir} lexicon)
+    list(APPEND CPACK_COMPONENTS_ALL lexicon)
+    set(CPACK_DEBIAN_LEXICON_PACKAGE_NAME lumvarda-lexicon)
+    set(CPACK_DEBIAN_LEXICON_PACKAGE_ARCHITECTURE all)
+    set(CPACK_DEBIAN_LEXICON_PACKAGE_SECTION text)
+    set(CPACK_DEBIAN_LEXICON_PACKAGE_ENHANCES "lumvarda-lookup, lumvarda-ibus")
+    set(CPACK_DEBIAN_LOOKUP_PACKAGE_RECOMMENDS lumvarda-lexicon)
+    set(CPACK_DEBIAN_IBUS_PACKAGE_RECOMMENDS lumvarda-lexicon)
+    set(CPACK_DEBIAN_LEXICON_DESCRIPTION "Uzbek words with x or h, beyond Lumvarda's word list\n\
+A lexicon of Uzbek words written with x or h, made from the Cyrillic word\n\
+lists of Debian's packages (hunspell-uz, tesseract-ocr-uzb-cyrl, the\n\
+translations of GTK and GNOME, CLDR), where the Cyrillic alphabet tells the\n\
+two letters apart. The checks of lumvarda-lookup and lumvarda-ibus consult it\n\
+after the built-in list, to find the wrong letter in more words and names.")
+endif()
+
 include(CPack)

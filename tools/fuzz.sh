@@ -14,7 +14,7 @@ targets=(lookup check jpeg chime decoder lsp) # each has tests/fuzz/corpus/NAME 
 if [[ $# -gt 1 ]]; then
     targets=("${@:2}")
 fi
-tools/ensure-packages.sh build run fuzz
+tools/ensure-packages.sh build run lexicon fuzz
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target "${targets[@]/%/_fuzzer}"

@@ -8,7 +8,7 @@
 # (SDL_AUDIODRIVER) is kept as it is, and nothing is probed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/ensure-packages.sh build run
+tools/ensure-packages.sh build run lexicon
 [[ -f build/release/build.ninja ]] || cmake --preset release >/dev/null
 cmake --build --preset release --target lumvarda sound_output_probe
 if [[ -z ${SDL_AUDIODRIVER:-} ]] && ! reason=$(build/release/tools/sound_output_probe 2>/dev/null); then

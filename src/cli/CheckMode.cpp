@@ -149,7 +149,7 @@ int checkInput(std::string_view name, bool fix, const CommandStreams &streams, W
 
 } // namespace
 
-int RunCheck(std::span<const std::string_view> files, bool fix, const CommandStreams &streams)
+int RunCheck(std::span<const std::string_view> files, bool fix, const CommandStreams &streams, const WordSource *more)
 {
     static constexpr std::string_view StandardInput[] = {"-"};
     if (files.empty())
@@ -159,7 +159,7 @@ int RunCheck(std::span<const std::string_view> files, bool fix, const CommandStr
     if (!ignored.problem().empty())
         Complain(streams, ignorePath, ignored.problem() + "; no word is ignored");
     int status = StatusFine;
-    WordJudge judge(&ignored.words());
+    WordJudge judge(&ignored.words(), more);
     for (std::string_view file : files) {
         status = std::max(status, checkInput(file, fix, streams, judge));
         if (std::ferror(streams.out))

@@ -8,4 +8,7 @@
 #include <span>
 #include <string_view>
 
-int RunCheck(std::span<const std::string_view> files, bool fix, const CommandStreams &streams);
+class WordSource;
+
+int RunCheck(std::span<const std::string_view> files, bool fix, const CommandStreams &streams,
+             const WordSource *more = nullptr);

@@ -55,7 +55,8 @@ int printed(const CommandStreams &streams, std::string_view text)
 
 } // namespace
 
-Options ParseOptions(std::span<const std::string_view> arguments, const CommandStreams &streams)
+Options ParseOptions(std::span<const std::string_view> arguments, const CommandStreams &streams,
+                     std::string_view lexicon)
 {
     Options options;
     bool optionsEnd = false;
@@ -65,10 +66,10 @@ Options ParseOptions(std::span<const std::string_view> arguments, const CommandS
         } else if (argument == "--") {
             optionsEnd = true;
         } else if (argument == "--help") {
-            options.done = printed(streams, Usage);
+            options.done = printed(streams, std::string(Usage) + "\n" + std::string(lexicon) + "\n");
             return options;
         } else if (argument == "--version") {
-            options.done = printed(streams, "lumvarda-lookup " LUMVARDA_VERSION "\n");
+            options.done = printed(streams, "lumvarda-lookup " LUMVARDA_VERSION "\n" + std::string(lexicon) + "\n");
             return options;
         } else if (argument == "--exact") {
             options.exact = true;

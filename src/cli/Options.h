@@ -21,4 +21,7 @@ struct Options {
     std::optional<int> done;
 };
 
-Options ParseOptions(std::span<const std::string_view> arguments, const CommandStreams &streams);
+// `lexicon` says which lexicon the tools use (or that they use none); --help
+// and --version end with it.
+Options ParseOptions(std::span<const std::string_view> arguments, const CommandStreams &streams,
+                     std::string_view lexicon);

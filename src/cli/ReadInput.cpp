@@ -1,7 +1,7 @@
 // The one read loop: an input to its end, in pieces that end at a line end.
 #include "ReadInput.h"
 
-#include "WordScanner.h"
+#include "PieceReader.h"
 
 #include <cerrno>
 #include <cstring>
@@ -27,40 +27,30 @@ bool ForEachPiece(int fd, PieceEnd end, const std::function<void(std::span<char>
     constexpr std::size_t Size = 1 << 18;
     std::vector<char> buffer(Size);
     std::size_t filled = 0;
-    for (;;) {
+    for (bool ended = false; !ended;) {
         if (!goOn())
             return true;
         const ssize_t got = readSome(fd, buffer.data() + filled, Size - filled);
         if (got < 0)
             return false;
-        if (got == 0)
-            break;
+        ended = got == 0;
         filled += static_cast<std::size_t>(got);
-        std::size_t cut = filled;
-        while (cut > 0 && buffer[cut - 1] != '\n')
-            --cut;
+        const std::span<const char> read(buffer.data(), filled);
+        PieceCut cut;
         if (end == PieceEnd::WholeWords) {
-            std::size_t whole = cut;
-            while (whole > 0 && EndsInABrokenWord(std::span<const char>(buffer.data(), whole))) {
-                for (--whole; whole > 0 && buffer[whole - 1] != '\n';)
-                    --whole;
-            }
-            // Failing a line end before it, more of the input may end the word.
-            if (whole > 0 || filled < Size)
-                cut = whole;
+            cut = NextPiece(read, filled == Size, ended);
+        } else {
+            cut.size = filled;
+            while (!ended && cut.size > 0 && buffer[cut.size - 1] != '\n')
+                --cut.size;
+            if (cut.size == 0 && filled == Size)
+                cut = {filled, true};
         }
-        bool insideALine = false;
-        if (cut == 0) {
-            if (filled < Size)
-                continue;
-            cut = SafeCutPoint(std::span<const char>(buffer.data(), filled));
-            insideALine = true;
-        }
-        piece(std::span<char>(buffer.data(), cut), insideALine);
-        std::memmove(buffer.data(), buffer.data() + cut, filled - cut);
-        filled -= cut;
+        if (cut.size == 0)
+            continue;
+        piece(std::span<char>(buffer.data(), cut.size), cut.insideALine);
+        std::memmove(buffer.data(), buffer.data() + cut.size, filled - cut.size);
+        filled -= cut.size;
     }
-    if (filled > 0)
-        piece(std::span<char>(buffer.data(), filled), false);
     return true;
 }

@@ -11,8 +11,8 @@
 // and hands each to `piece`. `goOn` is called before each read, which may
 // wait; when it returns false, reading stops, successfully. Returns false on
 // a read error, with errno set.
-// With WholeWords, a piece does not end after a word broken by a hyphen at a
-// line's end while the input goes on: the check joins it to the next line's.
+// With WholeWords, pieces end where the word core's piece reader says
+// (PieceReader.h): no rule of the check looks across a cut.
 enum class PieceEnd { AnyLineEnd, WholeWords };
 bool ForEachPiece(int fd, PieceEnd end, const std::function<void(std::span<char> piece, bool insideALine)> &piece,
                   const std::function<bool()> &goOn);

@@ -59,10 +59,10 @@ private:
 
 } // namespace
 
-int RunWords(std::span<const std::string_view> words, bool exact, const CommandStreams &streams)
+int RunWords(std::span<const std::string_view> words, bool exact, const CommandStreams &streams, const WordSource *more)
 {
     bool allFound = true;
-    WordJudge judge;
+    WordJudge judge(nullptr, more);
     if (!words.empty()) {
         for (std::string_view word : words)
             allFound = answerWord(word, exact, judge, streams.out) && allFound;

@@ -8,4 +8,7 @@
 #include <span>
 #include <string_view>
 
-int RunWords(std::span<const std::string_view> words, bool exact, const CommandStreams &streams);
+class WordSource;
+
+int RunWords(std::span<const std::string_view> words, bool exact, const CommandStreams &streams,
+             const WordSource *more = nullptr);

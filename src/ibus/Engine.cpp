@@ -1,6 +1,7 @@
 #include "Engine.h"
 
 #include "IgnoreList.h"
+#include "LexiconFile.h"
 #include "SurroundingText.h"
 
 #include <string>
@@ -12,6 +13,7 @@ struct LumvardaEngine {
     Typist *typist;
     std::string *preedit; // as the client shows it
     IgnoreList *ignored;
+    LoadedLexicon *lexicon; // the words beyond the list's rows, as the other tools take them
     SurroundingText *surrounding;
 };
 
@@ -77,6 +79,17 @@ void startOver(IBusEngine *engine)
     self(engine)->preedit->clear();
 }
 
+// GTK's input context keeps its preedit "visible" (and empty) after it lost
+// the focus with one, so the next preedit would start no composition: Firefox
+// then shows nothing of it and loses it at the next click. Shown empty and
+// hidden, the client is told anew that no preedit stands.
+void clearClientPreedit(IBusEngine *engine)
+{
+    self(engine)->preedit->clear();
+    ibus_engine_update_preedit_text(engine, ibus_text_new_from_string(""), 0, TRUE);
+    ibus_engine_hide_preedit_text(engine);
+}
+
 // The client's way of being told of the word: its surrounding text, or the preedit.
 void chooseMode(IBusEngine *engine)
 {
@@ -106,6 +119,7 @@ void focusIn(IBusEngine *engine)
         // Read again at a focus when it changed: the writer may have added words meanwhile.
         self(engine)->ignored->refresh();
         chooseMode(engine);
+        clearClientPreedit(engine);
     } catch (...) {
         startOver(engine);
     }
@@ -136,6 +150,7 @@ void finalize(GObject *object)
     delete engine->typist;
     delete engine->preedit;
     delete engine->ignored;
+    delete engine->lexicon;
     delete engine->surrounding;
     G_OBJECT_CLASS(lumvarda_engine_parent_class)->finalize(object);
 }
@@ -161,7 +176,8 @@ static void lumvarda_engine_init(LumvardaEngine *engine)
     engine->preedit = new std::string;
     engine->ignored = new IgnoreList(IgnoreList::Load(IgnoreList::DefaultPath()));
     engine->surrounding = new SurroundingText;
-    engine->typist = new Typist(&engine->ignored->words());
+    engine->lexicon = new LoadedLexicon(LoadLexicon(InstalledLexiconPath()));
+    engine->typist = new Typist(&engine->ignored->words(), engine->lexicon->lexicon ? &*engine->lexicon->lexicon : nullptr);
 }
 
 Key KeyFromEvent(guint keyval, guint state)

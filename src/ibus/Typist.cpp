@@ -24,8 +24,8 @@ Reply taken(std::size_t erase, std::string commit, bool forward = false, std::st
 
 } // namespace
 
-Typist::Typist(const IgnoredWords *ignored)
-    : m_judge(ignored)
+Typist::Typist(const IgnoredWords *ignored, const WordSource *more)
+    : m_judge(ignored, more)
 {}
 
 void Typist::reset()
@@ -49,6 +49,7 @@ void Typist::forget(Before before)
 {
     m_word.clear();
     m_lead.clear();
+    m_waitingFrom.reset();
     m_leaveAlone = false;
     m_before = before;
     m_previous.reset();
@@ -182,15 +183,32 @@ Reply Typist::handedOn(Reply reply) const
 
 Reply Typist::endWord(const std::string &end, bool handOn)
 {
-    Ended ended{.typed = m_word, .shown = m_word, .end = end, .leaveAlone = m_leaveAlone};
-    if (!m_word.empty() && !m_leaveAlone) {
+    Ended ended{.typed = m_word, .shown = m_word, .end = end, .leaveAlone = m_leaveAlone, .alone = m_lead.empty()};
+    // Where the engine may set right what it committed, a word ended by a
+    // sign that may join it to a link waits for the end of its run.
+    const bool waits = m_mode == Mode::Surrounding && !m_word.empty() && !m_leaveAlone && WordWaitsForItsRun(end);
+    if (!m_word.empty() && !m_leaveAlone && !waits) {
         // The check reads the word in its token: "@hato" is a handle, "a.hato" a host name.
         ended.shown = CorrectedInRun(m_judge, m_lead + m_word + end, m_lead.size(), m_word.size());
     }
     const bool corrected = ended.shown != ended.typed;
     Reply reply = taken(0, {});
     m_held = m_mode == Mode::Preedit && corrected && !end.empty();
-    if (m_held) {
+    const bool runEnds = end.empty() || IsBlank(end);
+    std::string waited; // the words that waited, as the whole run shows them
+    if (runEnds && m_waitingFrom && *m_waitingFrom < m_lead.size()) {
+        waited = CorrectedInRun(m_judge, m_lead + m_word + end, *m_waitingFrom, m_lead.size() - *m_waitingFrom);
+        if (waited == std::string_view(m_lead).substr(*m_waitingFrom))
+            waited.clear();
+    }
+    if (!waited.empty()) {
+        reply.erase = CharacterCount(std::string_view(m_lead).substr(*m_waitingFrom)) + CharacterCount(m_word);
+        reply.commit = waited + ended.shown + end;
+    } else if (const std::string har = harBefore(); !har.empty()) {
+        // "xar kuni": the word before is set right with this one.
+        reply.erase = CharacterCount(m_previous->shown + m_previous->end) + CharacterCount(m_word);
+        reply.commit = har + m_previous->end + ended.shown + end;
+    } else if (m_held) {
         reply.preedit = ended.shown + end; // until the next key: Backspace may take it back
     } else if (m_mode == Mode::Preedit) {
         reply.commit = ended.shown + end;
@@ -203,18 +221,34 @@ Reply Typist::endWord(const std::string &end, bool handOn)
     if (handOn)
         reply = handedOn(reply);
     m_undoable = corrected && !end.empty();
-    if (end.empty() || IsBlank(end)) {
+    if (waits && !m_waitingFrom)
+        m_waitingFrom = m_lead.size();
+    if (runEnds) {
         m_lead.clear();
+        m_waitingFrom.reset();
     } else {
         m_lead += ended.shown + end;
-        if (m_lead.size() > MaxLead)
+        if (m_lead.size() > MaxLead) {
             m_lead.clear(); // so long a token is no prose: its next word is judged alone
+            m_waitingFrom.reset();
+        }
     }
     m_word.clear();
     m_leaveAlone = false;
     m_before = Before::Boundary;
     m_previous = std::move(ended);
     return reply;
+}
+
+// The word before, ended by a blank, as "har" when this one shows it to be
+// (as the check reads the two); empty when not. The client must let the
+// engine erase it: surrounding mode only.
+std::string Typist::harBefore() const
+{
+    if (m_mode != Mode::Surrounding || !m_previous || m_previous->leaveAlone || !m_previous->alone || m_word.empty()
+        || m_leaveAlone || !m_lead.empty() || (m_previous->end != " " && m_previous->end != "\t"))
+        return {};
+    return m_judge.harBefore(m_previous->shown, m_word);
 }
 
 Reply Typist::backspace()

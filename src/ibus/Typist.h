@@ -42,8 +42,9 @@ public:
     // shown as preedit and committed where it ends.
     enum class Mode { Surrounding, Preedit };
 
-    // `ignored`, when given, must outlive the typist; it may change.
-    explicit Typist(const IgnoredWords *ignored = nullptr);
+    // `ignored` and `more` (a second source of words), when given, must
+    // outlive the typist; `ignored` may change.
+    explicit Typist(const IgnoredWords *ignored = nullptr, const WordSource *more = nullptr);
 
     // `wordBeforeCursor`: whether the client's text just before the cursor
     // is part of a word, when the client tells; asked only where the
@@ -70,6 +71,7 @@ private:
         std::string shown; // as corrected, or as typed
         std::string end;   // the character that ended it
         bool leaveAlone = false;
+        bool alone = false; // nothing stood before it since the last blank
     };
 
     Reply keyReply(const Key &key, bool undoable, std::optional<bool> wordBeforeCursor);
@@ -78,6 +80,7 @@ private:
     void reopenPrevious();
     Reply character(const std::string &text, std::optional<bool> wordBeforeCursor);
     Reply endWord(const std::string &end, bool handOn);
+    std::string harBefore() const;
     Reply handedOn(Reply reply) const;
     Reply backspace();
     Reply flush();
@@ -89,6 +92,7 @@ private:
     bool m_private = false;
     std::string m_word;
     std::string m_lead; // what stands before m_word since the last blank, as the client holds it
+    std::optional<std::size_t> m_waitingFrom; // where in m_lead the first word that waits for its run starts
     bool m_leaveAlone = false;
     Before m_before = Before::Fresh;
     std::optional<Ended> m_previous; // the word just before the cursor, with its end

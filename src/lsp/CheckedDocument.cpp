@@ -1,6 +1,7 @@
 #include "CheckedDocument.h"
 
 #include "Markdown.h"
+#include "PieceReader.h"
 #include "TextCheck.h"
 #include "WordJudge.h"
 
@@ -15,7 +16,7 @@ public:
     explicit Collector(std::vector<WrongWord> &words)
         : m_words(words)
     {}
-    void found(const Finding &f) override { m_words.push_back({f.offset, std::string(f.wrong), std::string(f.right), {}, {}}); }
+    void found(const Finding &f) override { m_words.push_back({f.offset, std::string(f.wrong), std::string(f.right), f.bySource, {}, {}}); }
     void invalidText(std::size_t) override {}
 
 private:
@@ -184,13 +185,12 @@ void CheckedDocument::replaceMarkdown(std::size_t from, std::size_t to, std::str
     checkLines(first, lastLine);
 }
 
-// Whether the check reads `line` and the next as one: a word broken by a
-// hyphen at its end goes on there.
+// Whether the check reads `line` and the next as one (PieceReader.h).
 bool CheckedDocument::readWithTheNext(std::size_t line) const
 {
     const Document &d = m_document;
-    const std::size_t end = d.lineEnd(line);
-    return line + 1 < d.lineCount() && end > d.lineStart(line) && d.text()[end - 1] == '-';
+    return line + 1 < d.lineCount()
+           && NeedsTheNextLine(std::span<const char>(d.text().data(), d.lineStart(line + 1)));
 }
 
 void CheckedDocument::checkLines(std::size_t firstLine, std::size_t lastLine)

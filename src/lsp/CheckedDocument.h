@@ -20,6 +20,7 @@ struct WrongWord {
     std::size_t offset; // in bytes, from the text's start
     std::string wrong;
     std::string right;
+    bool bySource; // corrected by the lexicon, not the list's rows
     // Kept as the lines before it change, so that publishing costs no
     // counting of characters.
     Position start, end;

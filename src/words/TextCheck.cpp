@@ -1,5 +1,6 @@
 #include "TextCheck.h"
 
+#include "NotProse.h"
 #include "WordJudge.h"
 #include "WordScanner.h"
 
@@ -21,13 +22,13 @@ std::size_t charactersIn(std::string_view text)
         std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-// Only blanks between two words of a line or two.
+// Only blanks between two words, on one line or more.
 bool onlyBlanksBetween(const ScannedWord &first, const ScannedWord &second)
 {
     const char *between = first.text.data() + first.text.size();
     return between <= second.text.data()
            && std::string_view(between, static_cast<std::size_t>(second.text.data() - between))
-                      .find_first_not_of(" \t\n")
+                      .find_first_not_of(" \t\r\n")
                   == std::string_view::npos;
 }
 
@@ -87,16 +88,16 @@ bool TextChecker::check(std::string_view piece, bool endsInsideALine)
         const Judgement &judgement = word->broken ? m_judge.judgeBroken(text) : m_judge.judge(text);
         for (const WrongPart &part : judgement.wrong)
             report(text.substr(part.at, part.length), part.right, word->line,
-                   word->column + charactersIn(text.substr(0, part.at)), word->offset + part.at);
+                   word->column + charactersIn(text.substr(0, part.at)), word->offset + part.at, part.bySource);
     }
     return m_found;
 }
 
 void TextChecker::report(std::string_view wrong, std::string_view right, std::size_t line, std::size_t column,
-                         std::size_t offset)
+                         std::size_t offset, bool bySource)
 {
     m_found = true;
-    m_receiver.found(Finding{line, column, wrong, right, offset});
+    m_receiver.found(Finding{line, column, wrong, right, offset, bySource});
 }
 
 std::vector<Correction> CorrectionsIn(std::string_view text, WordJudge &judge)
@@ -136,4 +137,9 @@ std::string CorrectedInRun(WordJudge &judge, std::string_view run, std::size_t a
             typed.replace(start - at + part.at, part.length, part.right);
     }
     return typed;
+}
+
+bool WordWaitsForItsRun(std::string_view end)
+{
+    return end.size() == 1 && JoinsCode(end[0]);
 }

@@ -28,6 +28,7 @@ struct Finding {
     // one finding, at its first part: `wrong` and `right` then hold the
     // hyphen, the line break and the next line's indent as they are.
     std::size_t offset = 0;
+    bool bySource = false; // corrected by the second source (the lexicon), not the rows
 };
 
 class CheckReceiver {
@@ -74,7 +75,7 @@ public:
 private:
     struct Pending;
     void report(std::string_view wrong, std::string_view right, std::size_t line, std::size_t column,
-                std::size_t offset);
+                std::size_t offset, bool bySource = false);
 
     CheckReceiver &m_receiver;
     std::unique_ptr<WordJudge> m_ownJudge;
@@ -104,3 +105,8 @@ std::size_t ApplyCorrections(std::span<char> piece, std::size_t pieceOffset, std
 // it), as the check reads it there: with each of the check's words in that
 // stretch judged and corrected; as typed when nothing in it is wrong.
 std::string CorrectedInRun(WordJudge &judge, std::string_view run, std::size_t at, std::size_t length);
+
+// Whether what follows `end` (the character that ended a typed word) in its
+// run may still change how the check reads the word: a sign that may join it
+// to a link, an address or a path.
+bool WordWaitsForItsRun(std::string_view end);

@@ -20,13 +20,15 @@
 class IgnoredWords;
 class JudgedWords;
 
-// A second source of words, asked after the list's rows for each reading
-// of a word (a lexicon).
+// A second source of words (the lexicon), asked once for a whole word after
+// the list's rows have read it: it corrects a word that no reading of theirs
+// holds, and a word that it holds as right is right.
 class WordSource {
 public:
     // The right spelling of `spelling` (the list's letters: lower case, the
     // backquote for every apostrophe sign), as long as it and differing only
-    // in "x" and "h" letters; empty when the source does not hold it.
+    // in "x" and "h" letters, by the source's own readings of it (its stems
+    // with endings); empty when the source does not hold it.
     virtual std::string_view rightSpelling(std::string_view spelling) const = 0;
 
 protected:
@@ -40,6 +42,7 @@ struct WrongPart {
     std::size_t at;
     std::size_t length;
     std::string right;
+    bool bySource = false; // corrected by the second source (the lexicon), not the rows
 };
 
 struct Judgement {
@@ -92,6 +95,8 @@ private:
     struct Reading;
     Reading read(std::string_view written) const;
     Judgement judgeUncached(std::string_view word) const;
+    // Whether a source holds `word`, whole, or (a compound) any or every part.
+    bool holds(std::string_view word, bool everyPart) const;
     const Judgement &withoutIgnored(std::string_view word, const Judgement &judgement);
 
     const IgnoredWords *m_ignored;

@@ -11,37 +11,78 @@
 #include <utility>
 
 
-std::size_t SafeCutPoint(std::span<const char> text)
+namespace {
+
+bool isSpace(char c)
 {
-    // After a blank no run of text is cut, so a link or a path stays whole.
-    for (std::size_t cut = text.size(); cut > 0; --cut) {
-        if (text[cut - 1] == ' ' || text[cut - 1] == '\t')
-            return cut;
-    }
-    for (std::size_t cut = text.size(); cut > 0; --cut) {
-        const auto byte = static_cast<unsigned char>(text[cut - 1]);
-        if (byte < 0x80 && !IsWordUnit(AsciiUnitKinds[byte]) && AsciiUnitKinds[byte] != UnitKind::Apostrophe
-            && AsciiUnitKinds[byte] != UnitKind::Hyphen)
-            return cut;
-    }
-    std::size_t cut = text.size() - 1;
-    while (cut > 0 && cut + 4 > text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return cut;
+    return c == ' ' || c == '\t';
 }
 
-bool EndsInABrokenWord(std::span<const char> text)
+// The end of the run between blanks that starts at `at`, over the breaks of
+// a word by a hyphen at a line's end. `afterABreak`: the run began in the
+// last piece, which ended with a hyphen or inside the line end or the indent
+// after one (the rest of which may start this piece).
+std::size_t runEnd(std::span<const char> piece, std::size_t at, bool afterABreak)
 {
-    std::size_t end = text.size();
-    if (end == 0 || text[end - 1] != '\n')
-        return false;
-    --end;
-    end -= end > 0 && text[end - 1] == '\r';
-    if (end < 2 || text[end - 1] != '-')
-        return false;
-    const auto before = static_cast<unsigned char>(text[end - 2]);
-    return before >= 0x80 || IsWordUnit(AsciiUnitKinds[before]);
+    const auto skipIndent = [&](std::size_t i) {
+        while (i < piece.size() && isSpace(piece[i]))
+            ++i;
+        return i;
+    };
+    if (afterABreak) {
+        at += at < piece.size() && piece[at] == '\r';
+        at += at < piece.size() && piece[at] == '\n';
+        at = skipIndent(at);
+    }
+    for (;;) {
+        while (at < piece.size() && !IsBlank(piece[at]))
+            ++at;
+        std::size_t resume = at;
+        resume += resume < piece.size() && piece[resume] == '\r';
+        if (at == 0 || piece[at - 1] != '-' || resume == piece.size() || piece[resume] != '\n')
+            return at;
+        at = skipIndent(resume + 1);
+    }
 }
+
+// The start of the run between blanks that ends `piece`, over the breaks of
+// a word by a hyphen at a line's end (the last one perhaps cut after its
+// "\r" or its indent); the piece's end when it ends in a blank that ends no
+// such break.
+std::size_t tailRunStart(std::span<const char> piece, std::size_t from)
+{
+    std::size_t start = piece.size();
+    for (;;) {
+        while (start > from && !IsBlank(piece[start - 1]))
+            --start;
+        std::size_t back = start;
+        while (back > from && isSpace(piece[back - 1]))
+            --back;
+        const bool atEnd = back == piece.size() || std::all_of(piece.begin() + back, piece.end(), isSpace);
+        if (back > from && piece[back - 1] == '\n') {
+            --back;
+            back -= back > from && piece[back - 1] == '\r';
+        } else if (!(atEnd && back > from && piece[back - 1] == '\r')) {
+            return start;
+        } else {
+            --back;
+        }
+        if (back == from || piece[back - 1] != '-')
+            return start;
+        start = back;
+    }
+}
+
+// Whether `piece` ends inside a line end (or the indent after it).
+bool endsAfterALineEnd(std::span<const char> piece)
+{
+    std::size_t end = piece.size();
+    while (end > 0 && isSpace(piece[end - 1]))
+        --end;
+    return end > 0 && (piece[end - 1] == '\n' || piece[end - 1] == '\r');
+}
+
+} // namespace
 
 void WordScanner::setPiece(std::span<const char> piece, bool endsInsideALine)
 {
@@ -49,65 +90,18 @@ void WordScanner::setPiece(std::span<const char> piece, bool endsInsideALine)
     m_piece = piece;
     m_at = 0;
     m_runEnd = 0;
-    m_endsInsideALine = endsInsideALine;
     // A byte order mark that starts the text is no character of it (editors
     // hide it), unlike one inside it.
     if (!piece.empty() && std::exchange(m_atTextStart, false)
         && std::string_view(piece.data(), piece.size()).starts_with(ByteOrderMarkBytes))
         m_at = ByteOrderMarkBytes.size();
-    m_leaveAlone = std::exchange(m_cutInsideWord, false);
     // The run between blanks that crosses a cut is left alone on both sides:
     // whether it is prose (a link? a path?) is not known from a part of it.
-    m_leadRunEnd = 0;
-    if (std::exchange(m_runCrossesCut, false)) {
-        for (bool afterHyphen = m_runEndsInHyphen;;) {
-            while (m_leadRunEnd < piece.size() && !IsBlank(piece[m_leadRunEnd]))
-                ++m_leadRunEnd;
-            // A hyphen at the line's end: the run goes on after the break.
-            if (!(m_leadRunEnd > 0 ? piece[m_leadRunEnd - 1] == '-' : afterHyphen))
-                break;
-            std::size_t resume = m_leadRunEnd;
-            resume += resume < piece.size() && piece[resume] == '\r';
-            if (resume == piece.size() || piece[resume] != '\n')
-                break;
-            for (++resume; resume < piece.size() && (piece[resume] == ' ' || piece[resume] == '\t');)
-                ++resume;
-            m_leadRunEnd = resume;
-        }
-    }
-    m_tailRunStart = piece.size();
-    if (endsInsideALine) {
-        for (;;) {
-            while (m_tailRunStart > m_at && !IsBlank(piece[m_tailRunStart - 1]))
-                --m_tailRunStart;
-            // The run may have begun on the line before, broken there by a hyphen.
-            std::size_t back = m_tailRunStart;
-            while (back > m_at && (piece[back - 1] == ' ' || piece[back - 1] == '\t'))
-                --back;
-            if (back == m_at || piece[back - 1] != '\n')
-                break;
-            --back;
-            back -= back > m_at && piece[back - 1] == '\r';
-            if (back == m_at || piece[back - 1] != '-')
-                break;
-            m_tailRunStart = back;
-        }
-        m_runCrossesCut = m_tailRunStart < piece.size();
-        m_runEndsInHyphen = m_runCrossesCut && piece.back() == '-';
-    }
-    if (std::exchange(m_lineFeedEndsBreak, false) && m_at < piece.size() && piece[m_at] == '\n') {
-        // The rest of a line-end hyphen's break: its next line's first word is
-        // part of the word cut off.
-        ++m_at;
-        ++m_line;
-        m_column = 1;
-        m_brokenAtPieceEnd = true;
-    }
-    if (std::exchange(m_brokenAtPieceEnd, false)) {
-        for (; m_at < piece.size() && (piece[m_at] == ' ' || piece[m_at] == '\t'); ++m_at)
-            m_column = piece[m_at] == '\t' ? AfterTab(m_column) : m_column + 1;
-        m_leaveAlone = true;
-    }
+    m_leadRunEnd = m_runGoesOn == RunGoesOn::No ? 0 : runEnd(piece, m_at, m_runGoesOn == RunGoesOn::AfterABreak);
+    m_tailRunStart = endsInsideALine ? tailRunStart(piece, m_at) : piece.size();
+    m_runGoesOn = m_tailRunStart == piece.size() ? RunGoesOn::No
+                  : endsAfterALineEnd(piece) || piece.back() == '-' ? RunGoesOn::AfterABreak
+                                                 : RunGoesOn::InsideARun;
 }
 
 bool WordScanner::notProse(std::size_t start, std::size_t end)
@@ -146,20 +140,16 @@ std::optional<ScannedWord> WordScanner::next()
             ++line;
             column = 1;
             ++at;
-            m_leaveAlone = false;
             continue;
         }
         if (!IsWordUnit(unit.kind)) {
             column = text[at] == '\t' ? AfterTab(column) : column + 1;
             at += unit.length;
-            // A word cut off at the end of the last piece may go on after a sign.
-            m_leaveAlone = m_leaveAlone && (unit.kind == UnitKind::Apostrophe || unit.kind == UnitKind::Hyphen);
             continue;
         }
         const std::size_t start = at;
-        ScannedWord word{{}, line, column, m_pieceOffset + start, true, std::exchange(m_leaveAlone, false), false, false, false};
+        ScannedWord word{{}, line, column, m_pieceOffset + start, true, false, false, false, false};
         bool decisive = false;
-        bool brokenAtCut = false;
         char last = 0;
         for (;;) {
             word.listable = word.listable && unit.kind == UnitKind::Letter;
@@ -193,23 +183,10 @@ std::optional<ScannedWord> WordScanner::next()
                 // and the next line's indent.
                 std::size_t resume = after;
                 resume += resume < size && text[resume] == '\r';
-                if (resume == size && resume > after && m_endsInsideALine) {
-                    // Cut between "\r" and "\n": the word may go on after the break.
-                    m_lineFeedEndsBreak = true;
-                    brokenAtCut = true;
-                    break;
-                }
                 if (resume < size && text[resume] == '\n') {
                     std::size_t indent = 1;
                     for (++resume; resume < size && (text[resume] == ' ' || text[resume] == '\t'); ++resume)
                         indent = text[resume] == '\t' ? AfterTab(indent) : indent + 1;
-                    if (resume == size) {
-                        // The rest may be in the next piece, or the text ends:
-                        // this part stands alone, the next piece's first word
-                        // is left alone.
-                        m_brokenAtPieceEnd = true;
-                        break;
-                    }
                     if (resume < size && IsWordUnit(UnitAt(text + resume, size - resume).kind)) {
                         ++line;
                         column = indent;
@@ -219,12 +196,6 @@ std::optional<ScannedWord> WordScanner::next()
                         continue;
                     }
                 }
-            }
-            if (after == size && m_endsInsideALine) {
-                // What follows the sign is in the next piece: the word may go on.
-                at = after;
-                ++column;
-                break;
             }
             if (after < size) {
                 const TextUnit following = UnitAt(text + after, size - after);
@@ -243,11 +214,7 @@ std::optional<ScannedWord> WordScanner::next()
             }
             break;
         }
-        if ((at == size && m_endsInsideALine) || brokenAtCut) {
-            m_cutInsideWord = true;
-            word.cut = true;
-        }
-        word.cut = word.cut || start < m_leadRunEnd || (m_endsInsideALine && start >= m_tailRunStart);
+        word.cut = start < m_leadRunEnd || start >= m_tailRunStart;
         word.text = m_piece.subspan(start, at - start);
         // Only a word that a check may judge is weighed as prose.
         word.judged = word.listable && !word.cut && decisive && !notProse(start, at);

@@ -8,16 +8,6 @@
 #include <optional>
 #include <span>
 
-// Where a piece of text that ends inside a line may be cut so that no word
-// is cut: after its last blank, failing that after its last character that
-// is no part of a word, failing that before its last character, never inside
-// one. `text` is not empty.
-std::size_t SafeCutPoint(std::span<const char> text);
-
-// Whether `text`, which ends at a line end, ends with a word broken by a
-// hyphen there: one that the next line's first word completes.
-bool EndsInABrokenWord(std::span<const char> text);
-
 // One word of a piece, as the scanner found it.
 struct ScannedWord {
     std::span<const char> text;
@@ -60,10 +50,11 @@ public:
         m_atTextStart = offset == 0;
     }
 
-    // `piece` is the next part of the text. It must end at a line end or at
-    // the end of the text, unless `endsInsideALine`: then the word that
-    // crosses the cut (if any) is marked as cut, here and in the next piece,
-    // and so is every word of the run between blanks that crosses it.
+    // `piece` is the next part of the text, as the piece reader cuts it
+    // (PieceReader.h): at a line end that no rule looks across, or at the
+    // end of the text, unless `endsInsideALine`: then every word of the run
+    // between blanks that crosses the cut (with a word broken by a hyphen at
+    // the line's end) is marked as cut, here and in the next piece.
     void setPiece(std::span<const char> piece, bool endsInsideALine = false);
 
     // The next word of the piece; none at the piece's end.
@@ -72,21 +63,18 @@ public:
 private:
     bool notProse(std::size_t start, std::size_t end);
 
+    // Whether the last piece ended inside a run between blanks, and how.
+    enum class RunGoesOn { No, InsideARun, AfterABreak };
+
     std::span<const char> m_piece;
     std::size_t m_at = 0;
     std::size_t m_pieceOffset = 0; // of the piece's first byte in the whole text
-    bool m_endsInsideALine = false;
-    bool m_leaveAlone = false; // the next word may be the rest of one cut off
     std::size_t m_line = 1;
     std::size_t m_column = 1;
     bool m_atTextStart = true;
-    bool m_cutInsideWord = false;
-    bool m_brokenAtPieceEnd = false; // the last piece ended after a line-end hyphen
-    bool m_lineFeedEndsBreak = false; // ... and its "\r", the "\n" in this piece
-    bool m_runCrossesCut = false;    // the last piece ended inside a run between blanks
-    bool m_runEndsInHyphen = false;  // ... with a hyphen, which a line break may follow
-    std::size_t m_leadRunEnd = 0;    // the end of that run's rest in this piece
-    std::size_t m_tailRunStart = 0;  // the start of the run that this piece's cut crosses
-    std::size_t m_runEnd = 0; // the end of the last run between spaces that was judged
+    RunGoesOn m_runGoesOn = RunGoesOn::No;
+    std::size_t m_leadRunEnd = 0;   // the end of that run's rest in this piece
+    std::size_t m_tailRunStart = 0; // the start of the run that this piece's cut crosses
+    std::size_t m_runEnd = 0;       // the end of the last run between blanks weighed as prose
     bool m_runIsNotProse = false;
 };

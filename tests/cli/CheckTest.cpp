@@ -238,6 +238,19 @@ TEST_F(Files, ALineLongerThanTheReadersBuffer)
     EXPECT_NE(r.out.find("long.txt:1:599995: xavas ==> havas\nlong.txt:2:1: xavas ==> havas\n"), std::string::npos);
 }
 
+// "xar" at a line's end and the word after it that shows it to be "har",
+// wherever a quarter of a megabyte ends: right after "xar", its line end,
+// or inside the next line.
+TEST_F(Files, XarBeforeTheNextLinesWordAtEveryCut)
+{
+    const std::string tail = "xar\nkuni\n";
+    for (std::size_t end = 1U << 18; end < (1U << 18) + tail.size() + 2; ++end) {
+        const std::string text = std::string(end - 5 - 1, ' ') + "\n" + tail;
+        const ProgramRun r = run({"--check"}, text);
+        EXPECT_EQ(r.out, "-:2:1: xar ==> har\n") << "the piece ends " << end << " bytes from the text's start";
+    }
+}
+
 // A word broken by a hyphen at a line's end, printed on one line; --fix
 // changes its letters only, even where a quarter of a megabyte ends.
 TEST_F(Files, AWordBrokenAtALineEnd)

@@ -2,6 +2,7 @@
 // says on standard error, for whole sessions written to its standard input;
 // and --check with the list of ignored words that the server writes.
 #include "RunProgram.h"
+#include "StepHold.h"
 #include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +192,38 @@ TEST(CheckIgnoring, AnUnreadableListIsSaidAndNoWordIgnored)
     const ProgramRun run = RunProgram(Program, {"--check"}, "hat\n");
     EXPECT_EQ(run.out, "-:1:1: hat ==> xat\n");
     EXPECT_NE(run.err.find("no word is ignored"), std::string::npos) << run.err;
+}
+
+// Two servers (two editors) that add a word each at once keep both: the
+// second one's add comes while the first is writing the new list, and
+// waits for it.
+TEST(IgnoreList, TwoServersAddingAtOnceKeepBothWords)
+{
+    const ConfigurationHome home;
+    home.ignore("hat\n");
+    const auto session = [](const std::string &word) {
+        return Initialize
+               + framed(R"({"jsonrpc":"2.0","id":3,"method":"workspace/executeCommand","params":{"command":"lumvarda.ignore","arguments":[")"
+                        + word + R"("]}})")
+               + Shutdown + Exit;
+    };
+    // The first is held while it writes the new list's copy; the second once
+    // it opens the list's folder, which the first holds locked.
+    StepHold writing("write .lumvarda-lookup-");
+    const StartedProgram first = StartProgram(Program, {"--lsp"}, session("xavas"), {}, writing.environment());
+    writing.started();
+    ASSERT_GE(writing.reached(), 0) << "the first server wrote no new list";
+    StepHold locking("open lumvarda");
+    const StartedProgram second = StartProgram(Program, {"--lsp"}, session("hato"), {}, locking.environment());
+    locking.started();
+    EXPECT_GE(locking.reached(), 0) << "the second server added its word before it opened the folder to lock it";
+    locking.close();
+    writing.close();
+    EXPECT_EQ(FinishProgram(first).status, 0);
+    EXPECT_EQ(FinishProgram(second).status, 0);
+    std::ifstream in(home.ignoreFile());
+    const std::string words{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_TRUE(words == "hat\nxavas\nhato\n" || words == "hat\nhato\nxavas\n") << words;
 }
 
 } // namespace

@@ -104,8 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"optionsEndAtTwoDashes", {"--", "--exact"}, {}, NotFound, 1},
         WordCase{"unknownOption", {"--exactly", "xavas"}, {}, "", 2},
         WordCase{"fixWithoutCheck", {"--fix", "xavas"}, {}, "", 2},
-        WordCase{"exactWithCheck", {"--exact", "--check"}, {}, "", 2},
-        WordCase{"version", {"--version"}, {}, "lumvarda-lookup " LUMVARDA_VERSION "\n", 0}),
+        WordCase{"exactWithCheck", {"--exact", "--check"}, {}, "", 2}),
     [](const testing::TestParamInfo<WordCase> &info) { return info.param.name; });
 
 TEST(Words, HelpNamesEveryOption)

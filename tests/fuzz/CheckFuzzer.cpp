@@ -5,7 +5,7 @@
 // words mode's reading of the same bytes as one word.
 #include "TextCheck.h"
 #include "WordJudge.h"
-#include "WordScanner.h"
+#include "ReadInPieces.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -81,9 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (checkAll(again) != 0 || again != fixed)
         Counter::fail("a fixed text has something to report", fixed);
 
-    // In two pieces, cut inside a line, but not after a word broken at a
-    // line's end, where no reader may cut.
-    if (size > 1 && !EndsInABrokenWord(std::span<const char>(original).first(data[0] % size))) {
+    // In two pieces, cut anywhere as inside a line: the words across the cut
+    // are left alone, the others found as in the whole text.
+    if (size > 1) {
         const std::size_t cut = data[0] % size;
         Counter counter;
         TextChecker checker(counter);
@@ -95,6 +95,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             if (pieces[i] != original[i] && pieces[i] != fixed[i])
                 Counter::fail("a text in pieces was fixed differently", original);
         }
+    }
+
+    // As a reader with a small buffer cuts it: the same findings, unless a
+    // cut had to be inside a line.
+    {
+        Counter counter;
+        TextChecker checker(counter);
+        const bool inside = ReadInPieces(original, size > 0 ? 1 + data[0] % 64 : 1, [&](std::string_view piece, bool insideALine) {
+            checker.check(piece, insideALine);
+        });
+        std::string pieces = original;
+        ApplyCorrections(pieces, 0, counter.corrections);
+        if (!inside && pieces != fixed)
+            Counter::fail("a text read in pieces was fixed differently", original);
     }
 
     WordJudge judge;

@@ -2,6 +2,7 @@
 // that applies each reply as IBus clients do, in both of the engine's modes.
 #include "TypedCharacters.h"
 #include "IgnoredWords.h"
+#include "Lexicon.h"
 #include "Typist.h"
 
 #include <gtest/gtest.h>
@@ -122,7 +123,7 @@ void PrintTo(const TypingCase &c, std::ostream *os)
 
 const TypingCase TypingCases[] = {
     {"wrongWord", "hato ", "xato "},
-    {"severalWordsAndPunctuation", "Hato, xavas va hayr.", "Xato, havas va xayr."},
+    {"severalWordsAndPunctuation", "Hato, xavas va hayr. ", "Xato, havas va xayr. "},
     {"capitals", "XAVAS xAvAs ", "HAVAS hAvAs "},
     {"ending", "xavaslarimiz ", "havaslarimiz "},
     {"apostropheSigns", "oʻthonaga Oʻxoʻ o'thona ", "oʻtxonaga Oʻhoʻ o'txona "},
@@ -132,7 +133,7 @@ const TypingCase TypingCases[] = {
     {"digitsJoinTheWord", "hato9 2hato ", "hato9 2hato "},
     {"handleStays", "@hato @xavas, ", "@hato @xavas, "},
     {"hostNameStays", "a.hato, hato ", "a.hato, xato "},
-    {"tokenAfterAnUndo", "(hato \b) hato.", "(hato ) xato."},
+    {"tokenAfterAnUndo", "(hato \b) hato. ", "(hato ) xato. "},
     {"rightWordsStay", "xato havas ", "xato havas "},
     {"wordsOfTheirOwnAndNotesStay", "hol har xar ", "hol har xar "},
     {"foreignLetterStays", "hatö ", "hatö "},
@@ -269,6 +270,28 @@ TEST(Typing, ResetForgetsTheWord)
     EXPECT_EQ(client.shown(), "hato ");
 }
 
+// "xar" is set right by the word after it, as the check reads the two,
+// where the engine may erase what it committed.
+TEST(Typing, XarBeforeAWordThatOnlyHarQualifies)
+{
+    Typist typist;
+    typist.setMode(Typist::Mode::Surrounding);
+    Client client;
+    type(typist, client, "xar kuni keldi. Xar bir odam, xar yuradi, a.xar kuni ");
+    EXPECT_EQ(client.shown(), "har kuni keldi. Har bir odam, xar yuradi, a.xar kuni ");
+}
+
+// A word ended by a sign that may join it to a link is judged with its
+// whole run, as the check reads it, once the run ends.
+TEST(Typing, AWordBeforeALinksSignWaitsForItsRun)
+{
+    Typist typist;
+    typist.setMode(Typist::Mode::Surrounding);
+    Client client;
+    type(typist, client, "xamma@maxalla.uz hato. xavas/hato\n");
+    EXPECT_EQ(client.shown(), "xamma@maxalla.uz xato. havas/xato\n");
+}
+
 TEST(Typing, IgnoredWordStays)
 {
     // As every tool compares them: in the list's letters, any case.
@@ -278,6 +301,22 @@ TEST(Typing, IgnoredWordStays)
     Client client;
     type(typist, client, "Hato hato habar ");
     EXPECT_EQ(client.shown(), "Hato hato xabar ");
+}
+
+// A word beyond the list's rows, set right from the lexicon, in both modes;
+// a name of the lexicon stays though it looks like a row's stem ("xon").
+TEST(Typing, LexiconAfterTheRows)
+{
+    std::string problem;
+    const std::optional<Lexicon> lexicon = Lexicon::Parse("# lumvarda-lexicon 1\n=honda\n+ruxsat\n", problem);
+    ASSERT_TRUE(lexicon) << problem;
+    for (auto mode : {Typist::Mode::Surrounding, Typist::Mode::Preedit}) {
+        Typist typist(nullptr, &*lexicon);
+        typist.setMode(mode);
+        Client client;
+        type(typist, client, "Ruhsatlar hato Honda ");
+        EXPECT_EQ(client.shown(), "Ruxsatlar xato Honda ");
+    }
 }
 
 TEST(Typing, NothingInAPrivateField)

@@ -4,12 +4,14 @@
 # warning, it holds exactly the expected files with their modes, and its
 # fields and dependencies are right. The window's package is lumvarda, the
 # terminal program's lumvarda-lookup, which needs nothing of the window's,
-# and the input method engine's lumvarda-ibus, which IBus lists.
-# Usage: package_test.sh BUILD_DIR SOURCE_DIR VERSION
+# the input method engine's lumvarda-ibus, which IBus lists, and the
+# lexicon's lumvarda-lexicon, which names the packages it was made from.
+# Usage: package_test.sh BUILD_DIR SOURCE_DIR VERSION lexicon|no-lexicon
 set -euo pipefail
 build=$1
 source=$2
 version=$3
+lexicon=$4
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "$*"; exit 1; }
@@ -20,13 +22,14 @@ if ! cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1;
 fi
 arch=$(dpkg --print-architecture)
 made=$(cd "$out" && ls -- *.deb | sort | tr '\n' ' ')
-[[ $made == "lumvarda-ibus_${version}_$arch.deb lumvarda-lookup_${version}_$arch.deb lumvarda_${version}_$arch.deb " ]] ||
-    fail "cpack made: $made"
+expected_debs="lumvarda-ibus_${version}_$arch.deb lumvarda-lookup_${version}_$arch.deb lumvarda_${version}_$arch.deb "
+[[ $lexicon == no-lexicon ]] || expected_debs="lumvarda-ibus_${version}_$arch.deb lumvarda-lexicon_${version}_all.deb ${expected_debs#* }"
+[[ $made == "$expected_debs" ]] || fail "cpack made: $made"
 
 # check_package NAME EXPECTED_FILES: lintian, the files, name, version and changelog.
 check_package() {
     local name=$1 expected=$2
-    deb=$out/${name}_${version}_$arch.deb
+    deb=$(echo "$out/${name}_${version}"_*.deb)
     # Running as root (as CI does) only adds a note on stderr.
     lintian --fail-on error,warning "$deb" 2> >(grep -v 'running with root privileges' >&2)
     # Every file with its mode and owner; directories follow from them.
@@ -50,7 +53,8 @@ check_package() {
         grep -Eo 'https?://([^/ ]*\.)?example\.(org|com|net)[^ <"]*' || true)
     [[ -z $placeholders ]] || fail "$name: placeholder addresses: $placeholders"
     # The manual page and the software centres' release name the version packaged.
-    gzip -dc "$files/usr/share/man/man1/$name.1.gz" | head -2 | grep -q "^\.TH .* \"Lumvarda $version\" " ||
+    [[ $name == lumvarda-lexicon ]] ||
+        gzip -dc "$files/usr/share/man/man1/$name.1.gz" | head -2 | grep -q "^\.TH .* \"Lumvarda $version\" " ||
         fail "$name: the manual page does not name version $version"
     local metainfo=$files/usr/share/metainfo/org.lumvarda.Lumvarda.metainfo.xml
     [[ ! -e $metainfo ]] || grep -q "<release version=\"$version\"" "$metainfo" ||
@@ -121,4 +125,28 @@ engines=$(HOME=$out/home XDG_RUNTIME_DIR=$out/runtime GSETTINGS_BACKEND=memory D
         for _ in $(seq 200); do ibus list-engine 2>/dev/null && break; sleep 0.1; done
         kill $daemon' 2>/dev/null)
 grep -q '^  lumvarda - ' <<<"$engines" || fail "ibus list-engine does not list lumvarda: $engines"
-echo "packages lumvarda_$version, lumvarda-lookup_$version and lumvarda-ibus_$version checked"
+if [[ $lexicon == lexicon ]]; then
+    check_package lumvarda-lexicon "$(cat <<END
+-rw-r--r-- root/root ./usr/share/doc/lumvarda-lexicon/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/lumvarda-lexicon/copyright
+-rw-r--r-- root/root ./usr/share/lumvarda/lexicon
+END
+)"
+    [[ $(field Architecture) == all && -z $(field Depends) ]] ||
+        fail "lumvarda-lexicon: Architecture: $(field Architecture), Depends: $(field Depends)"
+    [[ $(head -1 "$out/lumvarda-lexicon-files/usr/share/lumvarda/lexicon") == "# lumvarda-lexicon 1" ]] ||
+        fail "lumvarda-lexicon: the lexicon does not start with its signature"
+    # The copyright file names each source and its licence, and the licence of the whole.
+    copyright=$out/lumvarda-lexicon-files/usr/share/doc/lumvarda-lexicon/copyright
+    for source in "hunspell-uz (Uzbek word list, Mashrab Kuvatov): GPL-2+" \
+        "tesseract-ocr-uzb-cyrl (tessdata_fast, Google Inc.): Apache-2.0" \
+        "unicode-cldr-core (CLDR, Unicode, Inc.): Unicode-DFS-2016" "License: GPL-3+"; do
+        grep -qF "$source" "$copyright" || fail "lumvarda-lexicon: the copyright file does not say \"$source\""
+    done
+    # Both tools that check words recommend it.
+    for name in lumvarda-lookup lumvarda-ibus; do
+        [[ $(dpkg-deb --field "$out/${name}_${version}_$arch.deb" Recommends) == lumvarda-lexicon ]] ||
+            fail "$name does not recommend lumvarda-lexicon"
+    done
+fi
+echo "packages lumvarda_$version, lumvarda-lookup_$version, lumvarda-ibus_$version (and lumvarda-lexicon_$version: $lexicon) checked"

@@ -1,5 +1,6 @@
 // The text check's rules, on texts given to TextChecker piece by piece.
 #include "IgnoredWords.h"
+#include "ReadInPieces.h"
 #include "TextCheck.h"
 #include "WordJudge.h"
 
@@ -253,13 +254,15 @@ TEST(LineEndHyphens, FindingIsAtTheFirstPart)
     EXPECT_EQ(recorder.findings, "9:ja-\nxon>ja-\nhon ");
 }
 
-TEST(LineEndHyphens, TheNextPiecesFirstWordIsLeftAlone)
+// Where a reader had to cut after a broken word (a buffer of such lines
+// alone), both its parts are left alone.
+TEST(LineEndHyphens, BothPartsAcrossACutAreLeftAlone)
 {
     const std::string text = "Bu ja-\nhon\n";
     OffsetRecorder recorder(text);
     TextChecker checker(recorder);
     std::string one = "Bu ja-\n", two = "hon\n";
-    checker.check(one);
+    checker.check(one, true);
     checker.check(two);
     EXPECT_EQ(recorder.findings, "");
 }
@@ -317,6 +320,43 @@ TEST(CutInsideALine, CorrectsNoMoreThanTheWholeText)
             for (std::size_t i = 0; i < text.size(); ++i)
                 EXPECT_TRUE(pieces[i] == text[i] || pieces[i] == whole[i])
                     << "cut at " << cut << " of \"" << text << "\" corrected at " << i << ": " << pieces;
+        }
+    }
+}
+
+// Read by a reader with a buffer of any size, a text gives the findings of
+// the whole text: no rule is lost at a cut, whether the cut falls right
+// after "xar" and its line end, inside a word broken at a line's end, or in
+// a CRLF line end.
+TEST(ReadInPieces, EveryBufferSizeFindsWhatTheWholeTextDoes)
+{
+    const std::string texts[] = {
+        "Salom.\nxar\nkuni keldi, xar\n\n  bir kishi\n",
+        "Bu ja-\nxon, hato-\r\n  lik xar\r\nkuni\r\n",
+        "xavas\nxar\nxar\nkuni, ha-\n  to\n",
+    };
+    for (const std::string &text : texts) {
+        OffsetRecorder whole(text);
+        TextChecker(whole).check(text);
+        ASSERT_NE(whole.findings, "") << text;
+        for (std::size_t size = 1; size <= text.size() + 1; ++size) {
+            OffsetRecorder recorder(text);
+            TextChecker checker(recorder);
+            const bool inside = ReadInPieces(text, size, [&](std::string_view piece, bool insideALine) {
+                checker.check(piece, insideALine);
+            });
+            if (!inside) {
+                EXPECT_EQ(recorder.findings, whole.findings) << "a buffer of " << size << " bytes: " << text;
+            }
+        }
+        // The buffer that the program reads with, ending right after each byte.
+        for (std::size_t pad = 0; pad < text.size(); ++pad) {
+            const std::string padded = std::string((1 << 18) - pad, ' ') + text;
+            OffsetRecorder recorder(padded), padWhole(padded);
+            TextChecker(padWhole).check(padded);
+            TextChecker checker(recorder);
+            ReadInPieces(padded, 1 << 18, [&](std::string_view piece, bool insideALine) { checker.check(piece, insideALine); });
+            EXPECT_EQ(recorder.words, padWhole.words) << "cut after byte " << pad << " of " << text;
         }
     }
 }

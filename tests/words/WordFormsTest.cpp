@@ -63,6 +63,16 @@ INSTANTIATE_TEST_SUITE_P(
         FormsCase{"aWordOfItsOwnInTheLatinCorpus", "afsungar | jodugar | kohin | sehrgar\n", ""}),
     [](const testing::TestParamInfo<FormsCase> &info) { return info.param.name; });
 
+// A word broken at a line's end at a syllable, that the list does not hold
+// joined, is no compound of the parts that the list holds.
+INSTANTIATE_TEST_SUITE_P(
+    LineEndBreaks, ReadWords,
+    testing::Values(FormsCase{"atASyllableOfARightWord",
+                              "Pas-\nxa, Ando-\nxa, xa-\ntollik, hira-\ngana, hos-\ntidagi, Abduqah-\nhor\n", ""},
+                    FormsCase{"atTheHyphenOfACompoundOfHeldParts", "xato-\nhabarni\n",
+                              "xato-\nhabarni>xato-\nxabarni "}),
+    [](const testing::TestParamInfo<FormsCase> &info) { return info.param.name; });
+
 INSTANTIATE_TEST_SUITE_P(
     WrongWords, ReadWords,
     testing::Values(

@@ -1,4 +1,5 @@
 // The word scanner: where words start and end, across pieces.
+#include "PieceReader.h"
 #include "WordScanner.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,8 @@ std::string scan(const std::vector<std::string> &pieces)
     WordScanner scanner;
     std::string words;
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        scanner.setPiece(texts[i], i + 1 < texts.size() && !texts[i].ends_with('\n'));
+        // As the piece reader marks them: a cut inside a line or a rule.
+        scanner.setPiece(texts[i], i + 1 < texts.size() && (!texts[i].ends_with('\n') || NeedsTheNextLine(texts[i])));
         while (const auto word = scanner.next()) {
             words += std::to_string(word->line) + ":" + std::to_string(word->column) + "@"
                      + std::to_string(word->offset) + (word->listable ? "L" : "") + (word->cut ? "C" : "")
@@ -65,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"byteOrderMarkAfterACut", {"\uFEFF", "\uFEFFxavas"}, "1:1@3[\uFEFFxavas] "},
         ScanCase{"cutInsideAWord", {"xavas sa", "lom xat\n"}, "1:1@0L[xavas] 1:7@6LC[sa] 1:9@8LC[lom] 1:13@12L[xat] "},
         ScanCase{"cutAfterAnApostrophe", {"xavas sa'", "xavas xat\n"},
-                 "1:1@0L[xavas] 1:7@6LC[sa'] 1:10@9LC[xavas] 1:16@15L[xat] "},
+                 "1:1@0L[xavas] 1:7@6LC[sa] 1:10@9LC[xavas] 1:16@15L[xat] "},
         ScanCase{"cutBeforeAnApostrophe", {"xavas sa", "'xavas xat\n"},
                  "1:1@0L[xavas] 1:7@6LC[sa] 1:10@9LC[xavas] 1:16@15L[xat] "},
         ScanCase{"cutAtASpace", {"xavas ", "xat\n"}, "1:1@0L[xavas] 1:7@6L[xat] "},
@@ -74,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"hyphenBeforeNoWordJoinsNothing", {"ja-\n\nhon ja -\nhon ja-\n-hon"},
                  "1:1@0L[ja] 3:1@5L[hon] 3:5@9L[ja] 4:1@14L[hon] 4:5@18L[ja] 5:2@23L[hon] "},
         ScanCase{"hyphenAtAPiecesEnd", {"xavas ja-\n", "  hon xat\n"},
-                 "1:1@0L[xavas] 1:7@6L[ja] 2:3@12LC[hon] 2:7@16L[xat] "},
+                 "1:1@0L[xavas] 1:7@6LC[ja] 2:3@12LC[hon] 2:7@16L[xat] "},
+        ScanCase{"cutInsideABreak", {"xavas ja-\r", "\n  hon xat\n"},
+                 "1:1@0L[xavas] 1:7@6LC[ja] 2:3@13LC[hon] 2:7@17L[xat] "},
         ScanCase{"lineEndEndsACut", {"xavas\nsa", "\nlom\n"}, "1:1@0L[xavas] 2:1@6LC[sa] 3:1@9L[lom] "},
         ScanCase{"cutInsideARunBetweenBlanks", {"yoz /home/xa", "vo/xat ok\n"},
                  "1:1@0L[yoz] 1:6@5LC[home] 1:11@10LC[xa] 1:13@12LC[vo] 1:16@15LC[xat] 1:20@19L[ok] "},
@@ -82,25 +86,43 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ScanCase> &info) { return info.param.name; });
 
 // Where a reader must not end a piece: after a line whose last word the next
-// line completes.
-TEST(EndsInABrokenWord, OnlyAfterAHyphenJoinedToAWord)
+// line completes or qualifies.
+TEST(NeedsTheNextLine, AfterAHyphenJoinedToAWordOrAfterXar)
 {
     const std::pair<const char *, bool> texts[] = {
-        {"Bu ja-\n", true},  {"Bu ja-\r\n", true}, {"o\u02BBz-\n", true}, {"ja -\n", false},
-        {"ja-\n\n", false}, {"ja\n", false},       {"ja-", false},          {"-\n", false}, {"", false}};
-    for (const auto &[text, broken] : texts)
-        EXPECT_EQ(EndsInABrokenWord(std::span<const char>(text, std::char_traits<char>::length(text))), broken)
+        {"Bu ja-\n", true}, {"Bu ja-\r\n", true}, {"o\u02BBz-\n", true}, {"ja -\n", false}, {"ja-\n\n", false},
+        {"ja\n", false},    {"ja-", false},         {"-\n", false},          {"", false},       {"Bu xar\n", true},
+        {"XAR \n\n", true}, {"xarbir\n", false},   {"Bu xar", false}};
+    for (const auto &[text, needs] : texts)
+        EXPECT_EQ(NeedsTheNextLine(std::span<const char>(text, std::char_traits<char>::length(text))), needs)
             << text;
 }
 
-// Where a reader cuts a line too long for its buffer: after a blank where
-// there is one, so that no link or path is cut.
-TEST(SafeCutPoint, AfterTheLastBlankFailingThatAfterNoWord)
+// Where a reader cuts: at the last line end that no rule looks across; a
+// full buffer without one inside a line, after a blank where there is one,
+// so that no link or path is cut.
+TEST(NextPiece, EndsWhereNoRuleLooksAcross)
 {
-    const std::pair<const char *, std::size_t> texts[] = {
-        {"xavas https://xavo.uz/xa", 6}, {"yoz\t/home/xavo", 4}, {"/home/xavo/xa", 11}, {"xavas", 4}};
-    for (const auto &[text, cut] : texts)
-        EXPECT_EQ(SafeCutPoint(std::span<const char>(text, std::char_traits<char>::length(text))), cut) << text;
+    struct Case {
+        const char *text;
+        bool full;
+        std::size_t size;
+        bool insideALine;
+    };
+    const Case cases[] = {
+        {"xavas\nhato\nxa", false, 11, false}, {"xavas ja-\nhon\nxa", false, 14, false},
+        {"xavas ja-\nhon", false, 0, false},    {"bu xar\nkuni", false, 0, false},
+        {"a\nbu xar\n", false, 2, false},       {"xavas https://xavo.uz/xa", true, 6, true},
+        {"yoz\t/home/xavo", true, 4, true},      {"/home/xavo/xa", true, 11, true},
+        {"xavas", true, 4, true},                {"ja-\nxar\n", true, 7, true},
+        {"ha-\r", true, 3, true}};
+    for (const Case &c : cases) {
+        const PieceCut cut = NextPiece(std::span<const char>(c.text, std::char_traits<char>::length(c.text)), c.full, false);
+        EXPECT_EQ(cut.size, c.size) << c.text;
+        if (cut.size > 0) {
+            EXPECT_EQ(cut.insideALine, c.insideALine) << c.text;
+        }
+    }
 }
 
 } // namespace

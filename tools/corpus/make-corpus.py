@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Corpora of real Uzbek text from Debian's packages, and the check measured on them.
 
-    tools/corpus/make-corpus.py [--dir DIR] [--lookup PROGRAM] [--no-build] [--no-speed] [--weigh]
-                                [--against OTHER]
+    tools/corpus/make-corpus.py [--dir DIR] [--lookup PROGRAM] [--no-build] [--no-speed]
+                                [--weigh | --breaks | --against OTHER]
 
 Downloads (apt-get download, into DIR, by default /tmp/lumvarda-corpus) the packages
 named below, unpacks them and builds, from the translations they carry:
@@ -19,6 +19,10 @@ recall on respelled.tsv, the reports on both texts, and the check's time against
 `wc -w` over the texts repeated to about 64 MB; with --against OTHER, only the reports
 that PROGRAM and OTHER make differently. The texts themselves are not kept in
 the repository. Needs apt-get, dpkg-deb and msgunfmt (gettext).
+
+With --breaks it prints instead the reports on each word of both texts that the check
+leaves alone, broken by a hyphen at a line's end at each of its syllables (every report a
+false one), and how many of the respelled words, broken so, are still found.
 
 With --weigh it prints instead what the exemptions and the har rule rest on: the
 lines where "har" stands before a word that the check takes as qualified by it
@@ -380,6 +384,55 @@ def weigh(directory, program):
               "as the start of a word")
 
 
+def syllable_breaks(word):
+    """Where a writer may break `word` at a line's end: before the consonant that starts a syllable
+    ("ki-tob", "mak-tab"), a letter written with two signs ("sh", "ch", "o`", "g`") kept whole."""
+    form = list_form(word)
+    if len(form) != len(word) or "-" in word:
+        return []
+    letters = re.findall(r"sh|ch|[og]`|`|[a-z]", form)
+    if "".join(letters) != form:
+        return []
+    vowel = [letter[0] in "aeiou" and letter != "`" for letter in letters]
+    breaks, at = [], 0
+    for i, letter in enumerate(letters):
+        if 0 < i < len(letters) - 1 and not vowel[i] and vowel[i + 1] and any(vowel[:i]) and letter != "`":
+            breaks.append(at)
+        at += len(letter)
+    return breaks
+
+
+def breaks(directory, program, source):
+    """Each word of both texts that the check leaves alone, broken by a hyphen at a line's end at each of its
+    syllable breaks: every report is a false one."""
+    counts = collections.Counter()
+    for name in ["cyrillic.txt", "latin.txt"]:
+        with open(os.path.join(directory, name), encoding="utf-8") as f:
+            text = f.read()
+        reported = {wrong for _, wrong, _ in check(program, text)}
+        counts.update(w for w in (m.group(0) for m in WORD.finditer(text)) if w not in reported)
+    cases = [(word, i, c) for word, c in counts.items() if re.search(r"[xhXH]", word) for i in syllable_breaks(word)]
+    findings = check(program, "".join(f"{word[:i]}-\n{word[i:]}\n\n" for word, i, _ in cases))
+    # Each case takes three lines: the broken word's two and a blank one.
+    wrong = collections.Counter()
+    for line, _, _ in findings:
+        word, i, c = cases[(line - 1) // 3]
+        wrong[f"{word[:i]}-{word[i:]}"] += c
+    print(f"syllable breaks of right words with x or h: {len(cases)} ({sum(c for _, _, c in cases)} occurrences), "
+          f"reported: {len(wrong)} ({sum(wrong.values())} occurrences)")
+    for broken, c in wrong.most_common(15):
+        print(f"    {c:4} {broken}")
+    # And the respelled words, broken so: each should be found as it is whole.
+    ENDINGS.update(table_endings(source))
+    cases = [(wrong_word, word, i) for wrong_word, word, _ in respell(directory, list_words(source))
+             for i in syllable_breaks(wrong_word)]
+    answers = {line: right for line, _, right in check(program, "".join(f"{w[:i]}-\n{w[i:]}\n\n" for w, _, i in cases))}
+    hits = [answers.get(3 * n + 1, "").replace("-", "") == word for n, (_, word, _) in enumerate(cases)]
+    print(f"syllable breaks of respelled words: {len(cases)}, reported with the right answer: {sum(hits)} "
+          f"({100 * sum(hits) / max(len(cases), 1):.1f} %)")
+    print("  missed:", ", ".join(f"{w[:i]}-{w[i:]}" for (w, _, i), hit in zip(cases, hits) if not hit))
+
+
 def main():
     source = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -389,6 +442,7 @@ def main():
     parser.add_argument("--no-speed", action="store_true", help="leave out the check's time against wc -w")
     parser.add_argument("--against", metavar="OTHER", help="print only what PROGRAM and OTHER report differently")
     parser.add_argument("--weigh", action="store_true", help="what the exemptions and the har rule rest on")
+    parser.add_argument("--breaks", action="store_true", help="right words broken at a line's end, reported or not")
     args = parser.parse_args()
     os.makedirs(args.dir, exist_ok=True)
     if not args.no_build:
@@ -397,6 +451,8 @@ def main():
         compare(args.dir, args.lookup, args.against, source)
     elif args.weigh:
         weigh(args.dir, args.lookup)
+    elif args.breaks:
+        breaks(args.dir, args.lookup, source)
     else:
         measure(args.dir, args.lookup, source, speed=not args.no_speed)
 
