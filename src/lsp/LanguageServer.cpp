@@ -220,7 +220,7 @@ void LanguageServer::publish(const std::string &uri)
         message += ",\"end\":";
         position(message, word.end);
         message += R"(},"severity":2,"source":"lumvarda","code":")";
-        message += DiagnosticCode;
+        message += word.bySource ? LexiconDiagnosticCode : DiagnosticCode;
         message += R"(","message":)";
         message += json(word.wrong + " ==> " + word.right).dump(-1, ' ', false, json::error_handler_t::replace);
         message += "}";

@@ -17,6 +17,8 @@ inline constexpr const char *IgnoreCommand = "lumvarda.ignore";
 // The `code` of every diagnostic: a client may send it back without the
 // source (ALE does).
 inline constexpr const char *DiagnosticCode = "x-h";
+// The code of a finding of the lexicon, which the list's rows do not hold.
+inline constexpr const char *LexiconDiagnosticCode = "x-h-lexicon";
 
 struct ServerOptions {
     bool forceUtf8 = false; // for clients that count bytes without saying so

@@ -82,16 +82,16 @@ bool TextChecker::check(std::string_view piece, bool endsInsideALine)
         const Judgement &judgement = word->broken ? m_judge.judgeBroken(text) : m_judge.judge(text);
         for (const WrongPart &part : judgement.wrong)
             report(text.substr(part.at, part.length), part.right, word->line,
-                   word->column + CharacterCount(text.substr(0, part.at)), word->offset + part.at);
+                   word->column + CharacterCount(text.substr(0, part.at)), word->offset + part.at, part.bySource);
     }
     return m_found;
 }
 
 void TextChecker::report(std::string_view wrong, std::string_view right, std::size_t line, std::size_t column,
-                         std::size_t offset)
+                         std::size_t offset, bool bySource)
 {
     m_found = true;
-    m_receiver.found(Finding{line, column, wrong, right, offset});
+    m_receiver.found(Finding{line, column, wrong, right, offset, bySource});
 }
 
 std::vector<Correction> CorrectionsIn(std::string_view text, WordJudge &judge)

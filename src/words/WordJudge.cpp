@@ -48,6 +48,7 @@ std::size_t finalSignLength(std::string_view word)
 struct WordJudge::Reading {
     bool held = false;     // some reading is held
     std::string corrected; // the correction as written, as long as the word; empty when right or unknown
+    bool bySource = false; // the correction is the second source's
 };
 
 WordJudge::WordJudge(const IgnoredWords *ignored, const WordSource *more)
@@ -102,8 +103,10 @@ WordJudge::Reading WordJudge::read(std::string_view written) const
         const std::string_view more = m_more->rightSpelling(listForm);
         if (more.size() == listForm.size()) {
             right = more == listForm;
-            if (!result.held)
+            if (!result.held) {
                 corrected = more;
+                result.bySource = true;
+            }
             result.held = true;
         }
     }
@@ -120,7 +123,7 @@ Judgement WordJudge::judgeUncached(std::string_view word) const
     Judgement judgement;
     const auto fromReading = [&](const Reading &reading, std::size_t at, std::size_t length) {
         if (!reading.corrected.empty())
-            judgement.wrong.push_back({at, length, reading.corrected});
+            judgement.wrong.push_back({at, length, reading.corrected, reading.bySource});
     };
     if (const Reading whole = read(word); whole.held) {
         fromReading(whole, 0, word.size());
@@ -235,7 +238,8 @@ const Judgement &WordJudge::judgeBroken(std::string_view text)
             const std::string corrected = Corrected(joined, judgement);
             for (std::size_t i = 0; i < joined.size(); ++i)
                 fixed[from[i]] = corrected[i];
-            m_last.wrong.push_back({0, text.size(), std::move(fixed)});
+            m_last.wrong.push_back({0, text.size(), std::move(fixed),
+                                    std::ranges::any_of(judgement.wrong, &WrongPart::bySource)});
         }
         m_last.verdict = judgement.verdict;
         return m_last;

@@ -42,6 +42,7 @@ struct WrongPart {
     std::size_t at;
     std::size_t length;
     std::string right;
+    bool bySource = false; // corrected by the second source (the lexicon), not the rows
 };
 
 struct Judgement {
