@@ -104,7 +104,8 @@ std::vector<Correction> CorrectionsIn(std::string_view text, WordJudge &judge)
 
 std::size_t ApplyCorrections(std::span<char> piece, std::size_t pieceOffset, std::span<const Correction> corrections)
 {
-    const auto first = std::ranges::lower_bound(corrections, pieceOffset, {}, &Correction::offset);
+    const auto first = std::lower_bound(corrections.begin(), corrections.end(), pieceOffset,
+                                        [](const Correction &c, std::size_t offset) { return c.offset < offset; });
     std::size_t made = 0;
     for (auto c = first; c != corrections.end() && c->offset < pieceOffset + piece.size(); ++c) {
         const std::size_t at = c->offset - pieceOffset;
