@@ -50,6 +50,8 @@ struct Server {
     Server()
         : server(ServerOptions{false, "/nonexistent/ignore", "bench"}, [this](const std::string &body) {
             published += body.size();
+            if (!counting)
+                return;
             diagnostics = 0;
             for (std::size_t at = body.find("\"severity\""); at != std::string::npos;
                  at = body.find("\"severity\"", at + 1))
@@ -60,6 +62,7 @@ struct Server {
         server.handle(notification("initialized", json::object()));
     }
     std::size_t published = 0;
+    bool counting = true; // the diagnostics of each publication, but while timing a change
     std::size_t diagnostics = 0;
     LanguageServer server;
 };
@@ -76,6 +79,7 @@ void row(const char *name, const std::string &text, const std::string &language)
     for (int run = 0; run < 3; ++run)
         opens.push_back(millisecondsOf([&] { s.server.handle(open); }));
     const std::size_t words = s.diagnostics;
+    s.counting = false;
 
     int version = 1;
     const auto change = [&](std::size_t line, std::size_t from, std::size_t to, const std::string &newText) {

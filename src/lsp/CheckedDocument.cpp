@@ -16,7 +16,7 @@ public:
     explicit Collector(std::vector<WrongWord> &words)
         : m_words(words)
     {}
-    void found(const Finding &f) override { m_words.push_back({f.offset, std::string(f.wrong), std::string(f.right), f.bySource, {}, {}}); }
+    void found(const Finding &f) override { m_words.push_back({f.offset, std::string(f.wrong), std::string(f.right), f.bySource, {}, {}, {}, 0, 0}); }
     void invalidText(std::size_t) override {}
 
 private:

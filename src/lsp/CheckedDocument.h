@@ -24,6 +24,12 @@ struct WrongWord {
     // Kept as the lines before it change, so that publishing costs no
     // counting of characters.
     Position start, end;
+    // Its diagnostic as last published, of which the first `sentRange`
+    // bytes are its range, written for the line `sentLine`: a change
+    // elsewhere leaves it as it was sent.
+    std::string sent;
+    std::size_t sentRange = 0;
+    std::size_t sentLine = 0;
 };
 
 class CheckedDocument {
@@ -37,6 +43,12 @@ public:
     void forEachWrongWord(Function function) const
     {
         for (const WrongWord &word : m_words)
+            function(word);
+    }
+    template <typename Function>
+    void forEachWrongWord(Function function)
+    {
+        for (WrongWord &word : m_words)
             function(word);
     }
 

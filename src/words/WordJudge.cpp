@@ -239,7 +239,7 @@ const Judgement &WordJudge::judgeBroken(std::string_view text)
             for (std::size_t i = 0; i < joined.size(); ++i)
                 fixed[from[i]] = corrected[i];
             m_last.wrong.push_back({0, text.size(), std::move(fixed),
-                                    std::ranges::any_of(judgement.wrong, [](const WrongPart &part) { return part.bySource; })});
+                                    std::ranges::any_of(judgement.wrong, [](const WrongPart &p) { return p.bySource; })});
         }
         m_last.verdict = judgement.verdict;
         return m_last;
