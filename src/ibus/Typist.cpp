@@ -41,8 +41,8 @@ bool holdsWord(std::optional<std::string_view> beforeCursor, std::string_view wo
 
 } // namespace
 
-Typist::Typist(const IgnoredWords *ignored)
-    : m_judge(ignored)
+Typist::Typist(const IgnoredWords *ignored, const WordSource *more)
+    : m_judge(ignored, more)
 {}
 
 void Typist::reset()

@@ -8,6 +8,7 @@
 
 #include "SoundLibrary.h"
 #include "SoundOutputRequest.h"
+#include "SoundReaders.h"
 #include "WaveFile.h"
 #include "WaveStream.h"
 
@@ -71,6 +72,7 @@ QString noOutputOpened(const SoundLibrary &sound)
 TMediaPlayer::TMediaPlayer(QWidget *parent)
     : QWidget(parent)
     , m_output(std::make_unique<SDL_AudioSpec>())
+    , m_readers(std::make_unique<SoundReaders>())
 {
 }
 
@@ -177,12 +179,17 @@ void TMediaPlayer::Close() noexcept
 void TMediaPlayer::Open()
 {
     Close();
+    // Opening the file again would only add a reader that waits as well.
+    if (m_readers->Full())
+        failOpen(m_readPath, QStringLiteral("its earlier reads have not returned, as on a share that no longer "
+                                            "answers; it is opened again once they have"));
     QString path;
     FileDescriptor file = openFile(path);
     try {
         const WaveLayout layout = ReadWaveLayout(file.get());
         openSoundOutput();
-        m_stream = std::make_unique<WaveStream>(*m_sound, std::move(file), layout, *m_output);
+        m_stream = std::make_unique<WaveStream>(*m_sound, std::move(file), layout, *m_output, *m_readers);
+        m_readPath = path;
     } catch (const WaveFileError &error) {
         failOpen(path, QString::fromUtf8(error.what()));
     }

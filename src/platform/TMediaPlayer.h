@@ -11,6 +11,7 @@
 struct SDL_AudioSpec;
 struct SoundLibrary;
 class FileDescriptor;
+class SoundReaders;
 class WaveStream;
 
 // The failure of an open: the message names the file and the cause.
@@ -25,7 +26,8 @@ public:
 // lost. Every Open opens the file anew, once, and reads and checks it; the
 // sound is then read from that open file as it plays, by a reader of its own
 // (WaveStream), so that neither the window nor the audio thread waits for a
-// read.
+// read. While the reads of SoundReaders::MostHeld chimes let go have not
+// returned, Open opens nothing and reports that.
 class TMediaPlayer : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString FileName READ FileName WRITE setFileName)
@@ -64,4 +66,6 @@ private:
     std::uint32_t m_device = 0;                  // SDL's sound output, open with its sound system; 0 for none
     std::unique_ptr<SDL_AudioSpec> m_output;     // what the sound output takes
     std::unique_ptr<WaveStream> m_stream;        // the open sound, which the device plays
+    std::unique_ptr<SoundReaders> m_readers;     // the reads of its streams, this one's and those let go
+    QString m_readPath;                          // the file they read, for the report when they hold up Open
 };

@@ -33,9 +33,10 @@ int silenceBlockBytes(const WaveFormat &format)
 } // namespace
 
 WaveSound::WaveSound(const SoundLibrary &sound, FileDescriptor file, const WaveLayout &layout,
-                     const SDL_AudioSpec &output)
+                     const SDL_AudioSpec &output, std::optional<SoundReaders::Gate> gate)
     : m_sound(sound)
     , m_file(std::move(file))
+    , m_gate(std::move(gate))
     , m_layout(layout)
     , m_stream(nullptr, sound.FreeAudioStream)
 {
@@ -67,8 +68,7 @@ bool WaveSound::feed() noexcept
     const std::size_t wanted = std::size_t(std::min<off_t>(m_layout.dataBytes - m_played, off_t(m_read.size())));
     std::size_t got = 0;
     while (got < wanted) {
-        const ssize_t now =
-            ::pread(m_file.get(), m_read.data() + got, wanted - got, m_layout.dataOffset + m_played + off_t(got));
+        const ssize_t now = read(got, wanted - got);
         if (now < 0 && errno == EINTR)
             continue;
         if (now <= 0) {
@@ -93,6 +93,20 @@ bool WaveSound::feed() noexcept
         return false;
     m_framesPut += frames;
     return m_sound.AudioStreamPut(m_stream.get(), m_decoded.data(), int(std::size_t(frames) * frameBytes)) == 0;
+}
+
+// Reads into m_read at `at` from where the sound data was read to; -1 when
+// the gate lets no read begin.
+ssize_t WaveSound::read(std::size_t at, std::size_t count) noexcept
+{
+    if (m_gate && !m_gate->BeginRead())
+        return -1;
+    const ssize_t got = ::pread(m_file.get(), m_read.data() + at, count, m_layout.dataOffset + m_played + off_t(at));
+    const int error = errno;
+    if (m_gate)
+        m_gate->EndRead();
+    errno = error;
+    return got;
 }
 
 // Puts a block of silence after the sound; false once enough has been put.

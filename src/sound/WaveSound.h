@@ -5,9 +5,11 @@
 #include <SDL_audio.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "SoundLibrary.h"
+#include "SoundReaders.h"
 
 // The sound of a checked wave file in the sound output's format: read from
 // the open file in whole blocks, decoded into one of SDL's sample formats
@@ -17,7 +19,10 @@
 class WaveSound {
 public:
     // Throws WaveFileError when SDL cannot convert the file's sound to `output`.
-    WaveSound(const SoundLibrary &sound, FileDescriptor file, const WaveLayout &layout, const SDL_AudioSpec &output);
+    // Each read of the file passes `gate`, where there is one: the sound ends
+    // where it lets no read begin.
+    WaveSound(const SoundLibrary &sound, FileDescriptor file, const WaveLayout &layout, const SDL_AudioSpec &output,
+              std::optional<SoundReaders::Gate> gate = std::nullopt);
 
     // Up to `length` bytes (whole output frames) of the sound's output; 0
     // once all of it has been made, or its file can no longer be read.
@@ -25,10 +30,12 @@ public:
 
 private:
     bool feed() noexcept;
+    ssize_t read(std::size_t at, std::size_t count) noexcept;
     bool feedSilence() noexcept;
 
     const SoundLibrary m_sound; // a copy: a reader left behind may outlive the player
     FileDescriptor m_file;
+    std::optional<SoundReaders::Gate> m_gate;
     WaveLayout m_layout;
     std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> m_stream;
     off_t m_played = 0;             // bytes of the sound data read so far, at most dataBytes

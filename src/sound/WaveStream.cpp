@@ -19,8 +19,9 @@ constexpr std::size_t BlockFrames = 1024;
 } // namespace
 
 struct WaveStream::Shared {
-    Shared(const SoundLibrary &library, FileDescriptor file, const WaveLayout &layout, const SDL_AudioSpec &output)
-        : m_sound(library, std::move(file), layout, output)
+    Shared(const SoundLibrary &library, FileDescriptor file, const WaveLayout &layout, const SDL_AudioSpec &output,
+           SoundReaders::Gate gate)
+        : m_sound(library, std::move(file), layout, output, std::move(gate))
         , m_frameBytes(std::size_t(SDL_AUDIO_BITSIZE(output.format) / 8 * output.channels))
         , m_ring(RingFrames * m_frameBytes)
         , m_block(BlockFrames * m_frameBytes)
@@ -68,8 +69,9 @@ void WaveStream::Shared::readAhead() noexcept
 }
 
 WaveStream::WaveStream(const SoundLibrary &sound, FileDescriptor file, const WaveLayout &layout,
-                       const SDL_AudioSpec &output)
-    : m_shared(std::make_shared<Shared>(sound, std::move(file), layout, output))
+                       const SDL_AudioSpec &output, const SoundReaders &readers)
+    : m_slot(readers.TakeSlot())
+    , m_shared(std::make_shared<Shared>(sound, std::move(file), layout, output, m_slot.ReaderGate()))
     , m_silence(output.silence)
 {
     try {

@@ -1,5 +1,7 @@
 // The chime read from a file system whose reads stall, as a network share's
 // do when it goes away: the window answers every query all the same.
+#include "MessageBoxAnswerer.h"
+#include "SoundReaders.h"
 #include "StallFs.h"
 #include "StartedForms.h"
 #include "TLabel.h"
@@ -7,24 +9,38 @@
 #include "WaveFiles.h"
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTest>
 
+#include <sys/resource.h>
+
+#include <filesystem>
 #include <string>
 
 namespace {
 
-// Two minutes of a square tone, 16-bit mono at 8 kHz: it plays on for the
-// whole test.
-std::string longToneWave()
+long openDescriptors()
 {
-    constexpr int Rate = 8000;
-    constexpr int Frames = 120 * Rate;
-    QByteArray wave = WaveHeader(Rate, 16, 1, quint32(Frames * 2));
-    wave.reserve(wave.size() + Frames * 2);
-    for (int frame = 0; frame < Frames; ++frame)
-        wave += LittleEndian16(quint16((frame / 8) % 2 == 0 ? 12000 : -12000));
-    return wave.toStdString();
+    const std::filesystem::directory_iterator listing("/proc/self/fd");
+    return long(std::distance(std::filesystem::begin(listing), std::filesystem::end(listing)));
 }
+
+// A lower limit of open descriptors while it lives.
+class DescriptorLimit {
+public:
+    explicit DescriptorLimit(rlim_t most)
+    {
+        getrlimit(RLIMIT_NOFILE, &m_before);
+        const rlimit lower{most, m_before.rlim_max};
+        m_set = setrlimit(RLIMIT_NOFILE, &lower) == 0;
+    }
+    ~DescriptorLimit() { setrlimit(RLIMIT_NOFILE, &m_before); }
+    bool set() const { return m_set; }
+
+private:
+    rlimit m_before{};
+    bool m_set = false;
+};
 
 } // namespace
 
@@ -33,6 +49,7 @@ class StalledReadTest : public QObject {
 
 private Q_SLOTS:
     void queryAnswersWhileTheChimeReadIsHeld();
+    void queriesOnAHungShareStayWithinTheBound();
 };
 
 void StalledReadTest::queryAnswersWhileTheChimeReadIsHeld()
@@ -41,7 +58,7 @@ void StalledReadTest::queryAnswersWhileTheChimeReadIsHeld()
         QSKIP("/dev/fuse cannot be opened here, so no FUSE file system can be mounted");
     // A held read goes on by itself after 15 s, so that a program that waits
     // for it answers late and fails here rather than hanging.
-    StallFs share("notify.wav", longToneWave(), std::chrono::seconds(15));
+    StallFs share("notify.wav", LongToneWave().toStdString(), std::chrono::seconds(15));
     QVERIFY2(share.mounted(), share.error().c_str());
     {
         const StartedForms forms(QString::fromStdString(share.directory()));
@@ -74,6 +91,76 @@ void StalledReadTest::queryAnswersWhileTheChimeReadIsHeld()
     }
     // The windows are gone and nothing of theirs waits on the file any more.
     QCOMPARE(share.heldReads(), 0);
+}
+
+// A share that stopped answering for the sound data of every open: each
+// query lets a reader go that waits in its read. With few descriptors to
+// spare, 1,100 queries all get their answer or their report, no more than
+// the bound of readers stays out, and once the share answers again the
+// chime plays again. Closing the windows then does not wait for a read.
+void StalledReadTest::queriesOnAHungShareStayWithinTheBound()
+{
+    if (!StallFs::Available())
+        QSKIP("/dev/fuse cannot be opened here, so no FUSE file system can be mounted");
+    StallFs share("notify.wav", LongToneWave().toStdString(), std::chrono::seconds(50));
+    QVERIFY2(share.mounted(), share.error().c_str());
+    constexpr int Queries = 1100;
+    constexpr std::int64_t HeaderBytes = 44;
+    auto forms = std::make_unique<StartedForms>(QString::fromStdString(share.directory()));
+    QVERIFY(forms->active());
+    auto *answer = forms->widget<TLabel>("Label4");
+    auto *entry = forms->widget<QLineEdit>("Edit1");
+    auto *player = forms->widget<TMediaPlayer>("MediaPlayer1");
+    QVERIFY(answer && entry && player);
+    forms->typeAndClickOk(QStringLiteral("xavas"));
+    QVERIFY(player->Playing());
+    const long threadsBefore = share.otherThreads();
+    const long descriptorsBefore = openDescriptors();
+    // Room for the windows, and for the bound of readers, not for a reader a query.
+    const DescriptorLimit limit(rlim_t(descriptorsBefore + 40));
+    QVERIFY(limit.set());
+
+    share.holdReadsFrom(HeaderBytes);
+    int answered = 0;
+    QString report;
+    MessageBoxAnswerer answerer;
+    for (int query = 0; query < Queries; ++query) {
+        entry->clear();
+        answer->setCaption(QString());
+        answerer.arm();
+        forms->typeAndClickOk(QStringLiteral("hol"));
+        if (answer->text() == QLatin1String("xol")) {
+            ++answered;
+            continue;
+        }
+        QTRY_VERIFY2(answerer.answered(), qPrintable(QStringLiteral("query %1 got no answer").arg(query)));
+        if (report.isEmpty())
+            report = answerer.text;
+        QCOMPARE(answerer.text, report);
+    }
+    QVERIFY2(answered >= 1 && answered < SoundReaders::MostHeld, qPrintable(QStringLiteral("%1 answered").arg(answered)));
+    QCOMPARE(report, QStringLiteral("Cannot open the sound \"%1\": its earlier reads have not returned, as on a share "
+                                    "that no longer answers; it is opened again once they have.")
+                         .arg(QString::fromStdString(share.filePath())));
+    QCOMPARE(share.heldReads(), SoundReaders::MostHeld);
+    QVERIFY2(share.otherThreads() <= threadsBefore + SoundReaders::MostHeld,
+             qPrintable(QStringLiteral("%1 threads").arg(share.otherThreads())));
+    QVERIFY2(openDescriptors() <= descriptorsBefore + SoundReaders::MostHeld,
+             qPrintable(QStringLiteral("%1 descriptors").arg(openDescriptors())));
+
+    share.release();
+    QTRY_COMPARE_WITH_TIMEOUT(share.heldReads(), 0, 10000);
+    QTRY_VERIFY(share.otherThreads() <= threadsBefore);
+    entry->clear();
+    forms->typeAndClickOk(QStringLiteral("xavas"));
+    QCOMPARE(answer->text(), QStringLiteral("havas"));
+    QVERIFY(player->Playing());
+
+    // Held again, and the windows closed meanwhile: they end at once.
+    share.holdReadsFrom(HeaderBytes);
+    QTRY_VERIFY_WITH_TIMEOUT(share.heldReads() > 0, 10000);
+    forms.reset();
+    QVERIFY2(share.heldReads() > 0 && !share.holdTimedOut(), "the windows ended only once the held read had gone on");
 }
 
 QTEST_MAIN(StalledReadTest)

@@ -34,6 +34,7 @@ std::atomic<std::size_t> g_largestRead = 0;
 // While set, a read on any thread but the audio thread's stand-in hangs until it is cleared.
 std::atomic<bool> g_holdReads = false;
 std::atomic<int> g_heldReads = 0;
+std::atomic<int> g_reads = 0; // every read, held or not
 std::atomic<int> g_audioThreadReads = 0;
 std::thread::id g_audioThread; // the test's own thread, which calls Fill as the audio thread would
 
@@ -51,6 +52,7 @@ void holdRead()
 
 extern "C" ssize_t pread(int fd, void *buffer, std::size_t count, off_t offset)
 {
+    ++g_reads;
     if (g_holdReads.load())
         holdRead();
     std::size_t largest = g_largestRead.load();
@@ -156,7 +158,8 @@ TEST_P(FileChangesWhilePlaying, EndsTheSoundWhereTheFileEnds)
     }
     g_apparentEnd = change.end;
     g_largestRead = 0;
-    WaveStream stream(linkedSoundLibrary(), std::move(file), layout, outputSpec());
+    const SoundReaders readers;
+    WaveStream stream(linkedSoundLibrary(), std::move(file), layout, outputSpec(), readers);
     EXPECT_EQ(playedFrames(stream), change.played);
     EXPECT_LE(g_largestRead.load(), std::size_t(16 * 1024));
 }
@@ -238,7 +241,8 @@ TEST(ReadAhead, NeitherTheAudioThreadNorTheOwnerWaitsForAHungRead)
     g_audioThreadReads = 0;
     g_heldReads = 0;
     g_holdReads = true;
-    auto stream = std::make_unique<WaveStream>(linkedSoundLibrary(), std::move(file), layout, outputSpec());
+    const SoundReaders readers;
+    auto stream = std::make_unique<WaveStream>(linkedSoundLibrary(), std::move(file), layout, outputSpec(), readers);
     std::vector<float> buffer(1024 * 2, 1.0f);
     for (int call = 0; call < 4; ++call)
         stream->Fill(reinterpret_cast<Uint8 *>(buffer.data()), int(buffer.size() * sizeof(float)));
@@ -247,13 +251,19 @@ TEST(ReadAhead, NeitherTheAudioThreadNorTheOwnerWaitsForAHungRead)
     EXPECT_EQ(g_audioThreadReads.load(), 0);
     EXPECT_TRUE(std::all_of(buffer.cbegin(), buffer.cend(), [](float sample) { return sample == 0.0f; }));
     EXPECT_FALSE(stream->Finished());
+    EXPECT_EQ(readers.Held(), 1);
     stream.reset();
     EXPECT_EQ(openWaveFiles(), 1); // the reader's, still in its read
+    EXPECT_EQ(readers.Held(), 1);
 
+    // Let go, the reader begins no read after the one held.
+    const int readsBefore = g_reads.load();
     g_holdReads = false;
     g_holdReads.notify_all();
     while (openWaveFiles() != 0)
         std::this_thread::yield();
+    EXPECT_EQ(readers.Held(), 0);
+    EXPECT_EQ(g_reads.load(), readsBefore);
 }
 
 // Bytes come out of the ring in the order they went in, wherever its end

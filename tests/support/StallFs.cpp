@@ -1,4 +1,4 @@
-#define FUSE_USE_VERSION 35
+#define FUSE_USE_VERSION 312
 #include "StallFs.h"
 
 #include <fuse.h>
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +29,8 @@ struct StallFs::Operations {
 
     static int getattr(const char *path, struct stat *status, fuse_file_info *)
     {
-        const StallFs &fs = self();
+        StallFs &fs = self();
+        fs.noteServerThread();
         *status = {};
         if (std::strcmp(path, "/") == 0) {
             status->st_mode = S_IFDIR | 0755;
@@ -57,6 +59,7 @@ struct StallFs::Operations {
     static int open(const char *path, fuse_file_info *file)
     {
         StallFs &fs = self();
+        fs.noteServerThread();
         if (!isFile(fs, path))
             return -ENOENT;
         if ((file->flags & O_ACCMODE) != O_RDONLY)
@@ -71,7 +74,8 @@ struct StallFs::Operations {
     static int read(const char *, char *buffer, size_t size, off_t offset, fuse_file_info *file)
     {
         StallFs &fs = self();
-        fs.waitWhileHeld(file->fh);
+        fs.noteServerThread();
+        fs.waitWhileHeld(file->fh, offset);
         if (offset < 0 || std::uint64_t(offset) >= fs.m_content.size())
             return 0;
         const std::size_t count = std::min(size, fs.m_content.size() - std::size_t(offset));
@@ -126,9 +130,14 @@ StallFs::StallFs(std::string name, std::string content, std::chrono::millisecond
         return;
     }
     m_thread = std::thread([this] {
-        fuse_loop_config config{};
-        config.max_idle_threads = 10;
-        fuse_loop_mt(m_fuse, &config);
+        // A thread for each request, however many are held: a share holds
+        // every reader's request, and answers others meanwhile.
+        fuse_loop_config *config = fuse_loop_cfg_create();
+        fuse_loop_cfg_set_idle_threads(config, 10);
+        fuse_loop_cfg_set_max_threads(config, 100000);
+        noteServerThread();
+        fuse_loop_mt(m_fuse, config);
+        fuse_loop_cfg_destroy(config);
     });
 }
 
@@ -158,11 +167,18 @@ void StallFs::holdReads()
     m_heldBelow = m_opens + 1;
 }
 
+void StallFs::holdReadsFrom(std::int64_t offset)
+{
+    const std::lock_guard lock(m_mutex);
+    m_heldFrom = offset;
+}
+
 void StallFs::release()
 {
     {
         const std::lock_guard lock(m_mutex);
         m_heldBelow = 0;
+        m_heldFrom = -1;
     }
     m_released.notify_all();
 }
@@ -185,23 +201,39 @@ bool StallFs::holdTimedOut() const
     return m_holdTimedOut;
 }
 
-bool StallFs::holdsOpen(std::uint64_t open) const
+int StallFs::otherThreads() const
 {
-    return open < m_heldBelow;
+    const std::lock_guard lock(m_mutex);
+    int threads = 0;
+    for (const auto &task : std::filesystem::directory_iterator("/proc/self/task"))
+        threads += m_serverThreads.count(std::stoi(task.path().filename().string())) == 0 ? 1 : 0;
+    return threads;
 }
 
-void StallFs::waitWhileHeld(std::uint64_t open)
+void StallFs::noteServerThread()
+{
+    const std::lock_guard lock(m_mutex);
+    m_serverThreads.insert(int(gettid()));
+}
+
+bool StallFs::holds(std::uint64_t open, std::int64_t offset) const
+{
+    return open < m_heldBelow || (m_heldFrom >= 0 && offset >= m_heldFrom);
+}
+
+void StallFs::waitWhileHeld(std::uint64_t open, std::int64_t offset)
 {
     std::unique_lock lock(m_mutex);
-    if (!holdsOpen(open))
+    if (!holds(open, offset))
         return;
     ++m_heldReads;
     ++m_readsEverHeld;
     const std::uint64_t one = 1;
     [[maybe_unused]] const auto written = ::write(m_notifier, &one, sizeof one);
-    if (!m_released.wait_for(lock, m_holdAtMost, [&] { return !holdsOpen(open); })) {
+    if (!m_released.wait_for(lock, m_holdAtMost, [&] { return !holds(open, offset); })) {
         m_holdTimedOut = true;
         m_heldBelow = 0;
+        m_heldFrom = -1;
         m_released.notify_all();
     }
     --m_heldReads;

@@ -11,6 +11,8 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -90,6 +92,34 @@ TEST_F(StallFsTest, HoldsTheReadsOfEarlierOpensUntilReleased)
     EXPECT_EQ(readAt(earlier, 2, 2), "cd");
     ::close(earlier);
     ::close(later);
+}
+
+// Held from a place on: through every open, later ones too, as many reads
+// at once as there are, each served by a thread of its own; a read before
+// that place goes on.
+TEST_F(StallFsTest, HoldsEveryReadFromAPlaceOn)
+{
+    m_fs->holdReadsFrom(100);
+    constexpr int Opens = 30;
+    std::vector<int> files;
+    std::vector<std::future<std::string>> held;
+    for (int open = 0; open < Opens; ++open) {
+        files.push_back(openFile());
+        ASSERT_GE(files.back(), 0);
+        EXPECT_EQ(readAt(files.back(), 26, 4), "abcd");
+        held.push_back(std::async(std::launch::async, [fd = files.back()] { return readAt(fd, 104, 4); }));
+        ASSERT_TRUE(toldOfHeldRead());
+    }
+    while (m_fs->heldReads() < Opens)
+        std::this_thread::yield();
+    EXPECT_EQ(readAt(files.front(), 0, 3), "abc");
+
+    m_fs->release();
+    for (auto &read : held)
+        EXPECT_EQ(read.get(), "abcd");
+    EXPECT_EQ(m_fs->readsEverHeld(), Opens);
+    for (const int fd : files)
+        ::close(fd);
 }
 
 TEST(StallFsBoundTest, AHeldReadGoesOnByItselfAfterItsBound)

@@ -55,6 +55,19 @@ inline QByteArray WaveHeader(int rate, int bits, int channels, quint32 dataBytes
     return header.replace(4, 4, LittleEndian32(36 + dataBytes));
 }
 
+// A square tone of `seconds`, 16-bit mono at 8 kHz: long enough to play on
+// for the whole of a test.
+inline QByteArray LongToneWave(int seconds = 120)
+{
+    constexpr int Rate = 8000;
+    const int frames = seconds * Rate;
+    QByteArray wave = WaveHeader(Rate, 16, 1, quint32(frames * 2));
+    wave.reserve(wave.size() + frames * 2);
+    for (int frame = 0; frame < frames; ++frame)
+        wave += LittleEndian16(quint16((frame / 8) % 2 == 0 ? 12000 : -12000));
+    return wave;
+}
+
 // Sound files of other kinds, which a player that detects the content would
 // take, each small and well formed enough for that.
 inline QByteArray aiffSound()

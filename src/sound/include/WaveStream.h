@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SoundReaders.h"
 #include "WaveFile.h"
 
 #include <SDL_audio.h>
@@ -19,8 +20,10 @@ struct SoundLibrary;
 class WaveStream {
 public:
     // Throws WaveFileError when SDL cannot convert the file's sound to
-    // `output`, or no reader can be started.
-    WaveStream(const SoundLibrary &sound, FileDescriptor file, const WaveLayout &layout, const SDL_AudioSpec &output);
+    // `output`, or no reader can be started. The reader's reads are counted
+    // in `readers`.
+    WaveStream(const SoundLibrary &sound, FileDescriptor file, const WaveLayout &layout, const SDL_AudioSpec &output,
+               const SoundReaders &readers);
     // Tells the reader to stop, and returns at once.
     ~WaveStream();
     WaveStream(const WaveStream &) = delete;
@@ -35,6 +38,7 @@ public:
 private:
     struct Shared;
 
+    SoundReaders::Slot m_slot;        // the reader's place among those out; let go with the stream
     std::shared_ptr<Shared> m_shared; // also held by the reader while it runs
     Uint8 m_silence;
     bool m_started = false; // the audio thread's alone
