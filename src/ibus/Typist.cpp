@@ -22,10 +22,24 @@ Reply taken(std::size_t erase, std::string commit, bool forward = false, std::st
     return reply;
 }
 
-// Whether the client holds `text` just before its cursor, as far as it tells.
+// Whether the client holds `text` just before its cursor, as far as it
+// tells; a blank of the client's kind (a page's no-break space) stands for
+// the one typed.
 bool holds(std::optional<std::string_view> beforeCursor, std::string_view text)
 {
-    return !beforeCursor || beforeCursor->ends_with(text);
+    if (!beforeCursor)
+        return true;
+    std::string_view told = *beforeCursor;
+    for (; !text.empty(); text.remove_suffix(LastCharacterLength(text))) {
+        if (told.empty())
+            return false;
+        const std::string_view a = told.substr(told.size() - LastCharacterLength(told));
+        const std::string_view b = text.substr(text.size() - LastCharacterLength(text));
+        if (a != b && !(IsBlankOfAnyKind(a) && IsBlankOfAnyKind(b)))
+            return false;
+        told.remove_suffix(a.size());
+    }
+    return true;
 }
 
 // Whether the client holds the word under way before its cursor. It may
