@@ -25,6 +25,7 @@ int RunLookupCommand(std::span<const std::string_view> arguments, const CommandS
         ServerOptions server;
         server.forceUtf8 = options.utf8;
         server.ignorePath = IgnoreList::DefaultPath();
+        server.more = more;
         server.version = LUMVARDA_VERSION;
         std::fflush(streams.out);
         return RunLanguageServer(streams.in, ::fileno(streams.out), streams.err, server);

@@ -1,6 +1,7 @@
 #include "Engine.h"
 
 #include "IgnoreList.h"
+#include "LexiconFile.h"
 #include "SurroundingText.h"
 
 #include <string>
@@ -12,6 +13,7 @@ struct LumvardaEngine {
     Typist *typist;
     std::string *preedit; // as the client shows it
     IgnoreList *ignored;
+    LoadedLexicon *lexicon; // the words beyond the list's rows, as the other tools take them
     SurroundingText *surrounding;
 };
 
@@ -148,6 +150,7 @@ void finalize(GObject *object)
     delete engine->typist;
     delete engine->preedit;
     delete engine->ignored;
+    delete engine->lexicon;
     delete engine->surrounding;
     G_OBJECT_CLASS(lumvarda_engine_parent_class)->finalize(object);
 }
@@ -173,7 +176,8 @@ static void lumvarda_engine_init(LumvardaEngine *engine)
     engine->preedit = new std::string;
     engine->ignored = new IgnoreList(IgnoreList::Load(IgnoreList::DefaultPath()));
     engine->surrounding = new SurroundingText;
-    engine->typist = new Typist(&engine->ignored->words());
+    engine->lexicon = new LoadedLexicon(LoadLexicon(InstalledLexiconPath()));
+    engine->typist = new Typist(&engine->ignored->words(), engine->lexicon->lexicon ? &*engine->lexicon->lexicon : nullptr);
 }
 
 Key KeyFromEvent(guint keyval, guint state)

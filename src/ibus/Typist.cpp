@@ -24,8 +24,8 @@ Reply taken(std::size_t erase, std::string commit, bool forward = false, std::st
 
 } // namespace
 
-Typist::Typist(const IgnoredWords *ignored)
-    : m_judge(ignored)
+Typist::Typist(const IgnoredWords *ignored, const WordSource *more)
+    : m_judge(ignored, more)
 {}
 
 void Typist::reset()

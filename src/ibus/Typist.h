@@ -42,8 +42,9 @@ public:
     // shown as preedit and committed where it ends.
     enum class Mode { Surrounding, Preedit };
 
-    // `ignored`, when given, must outlive the typist; it may change.
-    explicit Typist(const IgnoredWords *ignored = nullptr);
+    // `ignored` and `more` (a second source of words), when given, must
+    // outlive the typist; `ignored` may change.
+    explicit Typist(const IgnoredWords *ignored = nullptr, const WordSource *more = nullptr);
 
     // `wordBeforeCursor`: whether the client's text just before the cursor
     // is part of a word, when the client tells; asked only where the

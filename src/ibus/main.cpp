@@ -1,6 +1,7 @@
 // lumvarda-ibus: the engine "lumvarda" for IBus, which starts it as its
 // component file says (with --ibus).
 #include "Engine.h"
+#include "LexiconFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,10 +9,12 @@
 int main(int argc, char **argv)
 {
     if (argc != 2 || std::strcmp(argv[1], "--ibus") != 0) {
+        std::FILE *out = argc == 2 && std::strcmp(argv[1], "--help") == 0 ? stdout : stderr;
         std::fputs("Usage: lumvarda-ibus --ibus\n"
                    "The input method engine \"lumvarda\", started by IBus: add it in the desktop's\n"
-                   "keyboard settings, with ibus-setup, or with: ibus engine lumvarda\n",
-                   argc == 2 && std::strcmp(argv[1], "--help") == 0 ? stdout : stderr);
+                   "keyboard settings, with ibus-setup, or with: ibus engine lumvarda\n\n",
+                   out);
+        std::fputs((Describe(LoadLexicon(InstalledLexiconPath())) + "\n").c_str(), out);
         return argc == 2 && std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
     }
     ibus_init();

@@ -4,8 +4,9 @@
 // change replaces bytes of the Document, and only the lines it touched (and
 // one on either side, and the lines that the check reads with them) are
 // checked again by the word core's TextChecker, whose WordJudge leaves the
-// ignored words out. Markdown's parts that are no
-// prose are blanked in the copy that is checked.
+// ignored words out. Markdown's parts that are no prose are blanked in a copy
+// that is checked instead; a change reads it again from the block around it
+// to the first block after it that starts with nothing open.
 
 #include "Document.h"
 
@@ -19,9 +20,16 @@ struct WrongWord {
     std::size_t offset; // in bytes, from the text's start
     std::string wrong;
     std::string right;
+    bool bySource; // corrected by the lexicon, not the list's rows
     // Kept as the lines before it change, so that publishing costs no
     // counting of characters.
     Position start, end;
+    // Its diagnostic as last published, of which the first `sentRange`
+    // bytes are its range, written for the line `sentLine`: a change
+    // elsewhere leaves it as it was sent.
+    std::string sent;
+    std::size_t sentRange = 0;
+    std::size_t sentLine = 0;
 };
 
 class CheckedDocument {
@@ -37,6 +45,12 @@ public:
         for (const WrongWord &word : m_words)
             function(word);
     }
+    template <typename Function>
+    void forEachWrongWord(Function function)
+    {
+        for (WrongWord &word : m_words)
+            function(word);
+    }
 
     // Those with bytes in [from, to), ordered by offset; for an empty range
     // (a cursor) those it touches, at their start or end too.
@@ -49,6 +63,15 @@ public:
 
 private:
     bool readWithTheNext(std::size_t line) const;
+    bool isBlank(std::size_t line) const;
+    // Where a top-level block starts at `line` or before it, with nothing
+    // open before it, as the text was last read.
+    std::size_t blockStartAtOrBefore(std::size_t line) const;
+    // The first line from `line` on that starts such a block, before and
+    // after a change that moved it by `moved` bytes; or none.
+    std::size_t blockStartFrom(std::size_t line, std::ptrdiff_t moved) const;
+    void replaceMarkdown(std::size_t from, std::size_t to, std::string_view text);
+    void moveWordsAfter(std::size_t from, std::size_t to, std::size_t inserted, std::size_t linesBefore);
     void checkAll();
     // Checks the lines [firstLine, lastLine] again.
     void checkLines(std::size_t firstLine, std::size_t lastLine);
@@ -56,6 +79,10 @@ private:
     Document m_document;
     bool m_markdown;
     WordJudge *m_judge;
+    std::string m_blanked; // Markdown's text as it is checked
+    // A reference definition makes links of text anywhere: then the whole
+    // text is read again at each change.
+    bool m_mayDefineLinks = false;
     PositionEncoding m_encoding;
     std::vector<WrongWord> m_words;
 };

@@ -43,7 +43,8 @@ json rangeOf(const WrongWord &w)
 
 json diagnosticOf(const WrongWord &w)
 {
-    return {{"range", rangeOf(w)}, {"severity", 2}, {"source", "lumvarda"}, {"code", DiagnosticCode},
+    return {{"range", rangeOf(w)}, {"severity", 2}, {"source", "lumvarda"},
+            {"code", w.bySource ? LexiconDiagnosticCode : DiagnosticCode},
             {"message", messageOf(w)}};
 }
 
@@ -59,8 +60,10 @@ bool sameWord(const WrongWord &a, const WrongWord &b)
 // of the words of that line with that message the nearest is taken.
 std::optional<WrongWord> LanguageServer::namedWord(const CheckedDocument &checked, const json &diagnostic) const
 {
-    if (!diagnostic.is_object() || diagnostic.value("source", json("lumvarda")) != "lumvarda"
-        || diagnostic.value("code", json(DiagnosticCode)) != DiagnosticCode)
+    if (!diagnostic.is_object() || diagnostic.value("source", json("lumvarda")) != "lumvarda")
+        return std::nullopt;
+    if (const json code = diagnostic.value("code", json(DiagnosticCode));
+        code != DiagnosticCode && code != LexiconDiagnosticCode)
         return std::nullopt;
     const json message = diagnostic.value("message", json());
     const json start = diagnostic.value("/range/start"_json_pointer, json());

@@ -202,32 +202,6 @@ std::size_t LanguageServer::offsetOf(const Document &document, const json &posit
     return document.offsetOf({std::size_t(line), std::size_t(character)}, m_encoding);
 }
 
-void LanguageServer::publish(const std::string &uri)
-{
-    // Written out by hand: a large document's diagnostics go out after each
-    // change, and as JSON values they would cost more than its check.
-    const Open &open = m_documents.at(uri);
-    const auto position = [](std::string &out, const Position &p) {
-        out += "{\"line\":" + std::to_string(p.line) + ",\"character\":" + std::to_string(p.character) + "}";
-    };
-    std::string message = R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)"
-                          + json(uri).dump(-1, ' ', false, json::error_handler_t::replace)
-                          + ",\"version\":" + std::to_string(open.version) + ",\"diagnostics\":[";
-    bool first = true;
-    open.checked.forEachWrongWord([&](const WrongWord &word) {
-        message += std::exchange(first, false) ? "{\"range\":{\"start\":" : ",{\"range\":{\"start\":";
-        position(message, word.start);
-        message += ",\"end\":";
-        position(message, word.end);
-        message += R"(},"severity":2,"source":"lumvarda","code":")";
-        message += DiagnosticCode;
-        message += R"(","message":)";
-        message += json(word.wrong + " ==> " + word.right).dump(-1, ' ', false, json::error_handler_t::replace);
-        message += "}";
-    });
-    message += "]}}";
-    m_send(message);
-}
 
 void LanguageServer::followIgnoredWords()
 {

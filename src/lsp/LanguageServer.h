@@ -17,11 +17,14 @@ inline constexpr const char *IgnoreCommand = "lumvarda.ignore";
 // The `code` of every diagnostic: a client may send it back without the
 // source (ALE does).
 inline constexpr const char *DiagnosticCode = "x-h";
+// The code of a finding of the lexicon, which the list's rows do not hold.
+inline constexpr const char *LexiconDiagnosticCode = "x-h-lexicon";
 
 struct ServerOptions {
     bool forceUtf8 = false; // for clients that count bytes without saying so
     std::string ignorePath; // the shared list of ignored words
     std::string version;
+    const WordSource *more = nullptr; // words beyond the list's rows (the lexicon); outlives the server
 };
 
 // The language server's answers to one message at a time, over JSON-RPC:
@@ -72,7 +75,7 @@ private:
     Send m_send;
     std::FILE *m_log;
     IgnoreList m_ignored;
-    WordJudge m_judge{&m_ignored.words()};
+    WordJudge m_judge{&m_ignored.words(), m_options.more};
     State m_state = State::Waiting;
     PositionEncoding m_encoding = PositionEncoding::Utf16;
     std::map<std::string, Open> m_documents;

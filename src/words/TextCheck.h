@@ -28,6 +28,7 @@ struct Finding {
     // one finding, at its first part: `wrong` and `right` then hold the
     // hyphen, the line break and the next line's indent as they are.
     std::size_t offset = 0;
+    bool bySource = false; // corrected by the second source (the lexicon), not the rows
 };
 
 class CheckReceiver {
@@ -74,7 +75,7 @@ public:
 private:
     struct Pending;
     void report(std::string_view wrong, std::string_view right, std::size_t line, std::size_t column,
-                std::size_t offset);
+                std::size_t offset, bool bySource = false);
 
     CheckReceiver &m_receiver;
     std::unique_ptr<WordJudge> m_ownJudge;

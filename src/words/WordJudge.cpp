@@ -48,6 +48,7 @@ std::size_t finalSignLength(std::string_view word)
 struct WordJudge::Reading {
     bool held = false;     // some reading is held
     std::string corrected; // the correction as written, as long as the word; empty when right or unknown
+    bool bySource = false; // the correction is the second source's
 };
 
 WordJudge::WordJudge(const IgnoredWords *ignored, const WordSource *more)
@@ -102,8 +103,10 @@ WordJudge::Reading WordJudge::read(std::string_view written) const
         const std::string_view more = m_more->rightSpelling(listForm);
         if (more.size() == listForm.size()) {
             right = more == listForm;
-            if (!result.held)
+            if (!result.held) {
                 corrected = more;
+                result.bySource = true;
+            }
             result.held = true;
         }
     }
@@ -120,7 +123,7 @@ Judgement WordJudge::judgeUncached(std::string_view word) const
     Judgement judgement;
     const auto fromReading = [&](const Reading &reading, std::size_t at, std::size_t length) {
         if (!reading.corrected.empty())
-            judgement.wrong.push_back({at, length, reading.corrected});
+            judgement.wrong.push_back({at, length, reading.corrected, reading.bySource});
     };
     if (const Reading whole = read(word); whole.held) {
         fromReading(whole, 0, word.size());
@@ -182,6 +185,26 @@ const Judgement &WordJudge::judge(std::string_view word)
     return withoutIgnored(word, m_judged->find(*this, word));
 }
 
+bool WordJudge::holds(std::string_view word, bool everyPart) const
+{
+    if (read(word).held)
+        return true;
+    if (const std::size_t sign = finalSignLength(word); sign > 0 && read(word.substr(0, word.size() - sign)).held)
+        return true;
+    if (word.find('-') == std::string_view::npos)
+        return false;
+    bool any = false, every = true;
+    for (std::size_t start = 0; start <= word.size();) {
+        const std::size_t end = std::min(word.find('-', start), word.size());
+        const std::string_view part = word.substr(start, end - start);
+        const bool held = !part.empty() && hasDecisiveLetter(part) && read(part).held;
+        any = any || held;
+        every = every && held;
+        start = end + 1;
+    }
+    return everyPart ? every : any;
+}
+
 const Judgement &WordJudge::judgeBroken(std::string_view text)
 {
     m_last = {};
@@ -196,24 +219,14 @@ const Judgement &WordJudge::judgeBroken(std::string_view text)
             joined += c;
             from.push_back(i);
         }
-        Judgement judgement = judgeUncached(joined);
-        // The hyphen of a compound held part by part is the word's own only
-        // when the list holds each part: "Abduqah-" and "hor" are no "xor",
-        // nor "Pas-" and "xa" a "ha".
-        if (keepHyphen && judgement.verdict == Judgement::Verdict::Wrong && read(joined).held == false) {
-            bool allHeld = true;
-            for (std::size_t start = 0; start <= joined.size();) {
-                const std::size_t end = std::min(joined.find('-', start), joined.size());
-                const std::string_view part = std::string_view(joined).substr(start, end - start);
-                if (!part.empty() && (!hasDecisiveLetter(part) || !read(part).held))
-                    allHeld = false;
-                start = end + 1;
-            }
-            if (!allHeld)
-                judgement = {};
-        }
-        if (judgement.verdict == Judgement::Verdict::Unknown)
+        // Joined, the word is judged if a source holds it or a part of it;
+        // with its hyphen, only if a source holds it whole or each part:
+        // "Abduqah-" and "hor" are no "xor", nor "Pas-" and "xa" a "ha". Both
+        // tests ignore the letters that a correction changes, so that a
+        // corrected word is judged as it was.
+        if (!holds(joined, keepHyphen))
             continue;
+        Judgement judgement = judgeUncached(joined);
         if (judgement.verdict == Judgement::Verdict::Wrong) {
             judgement = withoutIgnored(joined, judgement);
             m_last = {};
@@ -225,7 +238,8 @@ const Judgement &WordJudge::judgeBroken(std::string_view text)
             const std::string corrected = Corrected(joined, judgement);
             for (std::size_t i = 0; i < joined.size(); ++i)
                 fixed[from[i]] = corrected[i];
-            m_last.wrong.push_back({0, text.size(), std::move(fixed)});
+            m_last.wrong.push_back({0, text.size(), std::move(fixed),
+                                    std::ranges::any_of(judgement.wrong, [](const WrongPart &p) { return p.bySource; })});
         }
         m_last.verdict = judgement.verdict;
         return m_last;

@@ -42,6 +42,7 @@ struct WrongPart {
     std::size_t at;
     std::size_t length;
     std::string right;
+    bool bySource = false; // corrected by the second source (the lexicon), not the rows
 };
 
 struct Judgement {
@@ -94,6 +95,8 @@ private:
     struct Reading;
     Reading read(std::string_view written) const;
     Judgement judgeUncached(std::string_view word) const;
+    // Whether a source holds `word`, whole, or (a compound) any or every part.
+    bool holds(std::string_view word, bool everyPart) const;
     const Judgement &withoutIgnored(std::string_view word, const Judgement &judgement);
 
     const IgnoredWords *m_ignored;

@@ -6,6 +6,7 @@
 // made them (LUMVARDA_CORPUS_DIR, by default /tmp/lumvarda-corpus), the
 // corpora's.
 #include "LanguageServer.h"
+#include "LexiconFile.h"
 #include "RunProgram.h"
 #include "TemporaryFolder.h"
 #include "TypedCharacters.h"
@@ -89,10 +90,10 @@ std::vector<std::string> byTheCheck(const std::string &text)
 
 // The document opened in the server, and each of its diagnostics' fixes
 // made: the range (in bytes, as offered) replaced by the right word.
-std::vector<std::string> byTheServer(const std::string &text, const std::string &ignorePath)
+std::vector<std::string> byTheServer(const std::string &text, const std::string &ignorePath, const WordSource *more)
 {
     std::vector<json> sent;
-    LanguageServer server(ServerOptions{false, ignorePath, "test"},
+    LanguageServer server(ServerOptions{false, ignorePath, "test", more},
                           [&](const std::string &body) { sent.push_back(json::parse(body)); }, stderr);
     const auto message = [](json m) { return m.dump(); };
     server.handle(message({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"},
@@ -121,9 +122,9 @@ std::vector<std::string> byTheServer(const std::string &text, const std::string 
 }
 
 // Typed key by key, then Return, into a client with surrounding text.
-std::string byTheTypist(const std::string &line)
+std::string byTheTypist(const std::string &line, const WordSource *more)
 {
-    Typist typist;
+    Typist typist(nullptr, more);
     typist.setMode(Typist::Mode::Surrounding);
     std::string client;
     const auto eraseOne = [&] {
@@ -160,12 +161,17 @@ TEST(Agreement, TheThreeToolsCorrectEveryLineAlike)
     ASSERT_GE(lines.size(), 30U);
     const std::string text = joined(lines);
     const std::vector<std::string> checked = byTheCheck(text);
-    const std::vector<std::string> served = byTheServer(text, home.file("lumvarda/ignore"));
+    // The lexicon that the program finds beside it, for all three.
+    const std::string program = LUMVARDA_LOOKUP_EXECUTABLE;
+    const std::string prefix = program.substr(0, program.rfind('/', program.rfind('/') - 1));
+    const LoadedLexicon lexicon = LoadLexicon(prefix + "/share/lumvarda/lexicon");
+    const WordSource *more = lexicon.lexicon ? &*lexicon.lexicon : nullptr;
+    const std::vector<std::string> served = byTheServer(text, home.file("lumvarda/ignore"), more);
     ASSERT_EQ(checked.size(), lines.size() + 1);
     ASSERT_EQ(served.size(), lines.size() + 1);
     std::size_t corrected = 0, disagreements = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string typed = byTheTypist(lines[i]);
+        const std::string typed = byTheTypist(lines[i], more);
         corrected += checked[i] != lines[i];
         if (checked[i] == served[i] && checked[i] == typed)
             continue;

@@ -2,6 +2,7 @@
 // that applies each reply as IBus clients do, in both of the engine's modes.
 #include "TypedCharacters.h"
 #include "IgnoredWords.h"
+#include "Lexicon.h"
 #include "Typist.h"
 
 #include <gtest/gtest.h>
@@ -300,6 +301,22 @@ TEST(Typing, IgnoredWordStays)
     Client client;
     type(typist, client, "Hato hato habar ");
     EXPECT_EQ(client.shown(), "Hato hato xabar ");
+}
+
+// A word beyond the list's rows, set right from the lexicon, in both modes;
+// a name of the lexicon stays though it looks like a row's stem ("xon").
+TEST(Typing, LexiconAfterTheRows)
+{
+    std::string problem;
+    const std::optional<Lexicon> lexicon = Lexicon::Parse("# lumvarda-lexicon 1\n=honda\n+ruxsat\n", problem);
+    ASSERT_TRUE(lexicon) << problem;
+    for (auto mode : {Typist::Mode::Surrounding, Typist::Mode::Preedit}) {
+        Typist typist(nullptr, &*lexicon);
+        typist.setMode(mode);
+        Client client;
+        type(typist, client, "Ruhsatlar hato Honda ");
+        EXPECT_EQ(client.shown(), "Ruxsatlar xato Honda ");
+    }
 }
 
 TEST(Typing, NothingInAPrivateField)

@@ -103,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EditCase{"atTheEnd", "ab\r", 3, 3, "\nx\r"},
                     EditCase{"atTheStart", "ab\ncd", 0, 0, "\r\n\r"},
                     EditCase{"everything", "ab\ncd\n", 0, 6, "x"},
+                    EditCase{"pairsSplitApart", "a\nab\r\n\r\ncd\n", 5, 7, "x\ny\r\n"},
                     EditCase{"manyLinesLater", "1\n2\n3\n4\n5\n6\n7\n8\n", 6, 8, "a\rb\r\nc"}),
     [](const testing::TestParamInfo<EditCase> &info) { return std::string(info.param.name); });
 

@@ -19,9 +19,10 @@ inline const std::string Uri = "file:///tmp/matn.txt";
 
 class Client {
 public:
-    explicit Client(std::string ignorePath = {}, bool offerUtf8 = false, bool initialize = true)
+    explicit Client(std::string ignorePath = {}, bool offerUtf8 = false, bool initialize = true,
+                    const WordSource *lexicon = nullptr)
         : m_log(::open_memstream(&m_logText, &m_logSize))
-        , m_server(ServerOptions{false, std::move(ignorePath), "test"},
+        , m_server(ServerOptions{false, std::move(ignorePath), "test", lexicon},
                    [this](const std::string &body) { sent.push_back(json::parse(body)); }, m_log)
     {
         if (!initialize)

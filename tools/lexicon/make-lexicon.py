@@ -311,6 +311,8 @@ def judge(keys, rows):
             dropped.append((shown, "a name that the sources spell either way"))
         elif support(best) >= 2:
             keep(key, ["+" + best.form], ("agreed" if not others else f"outweighs {others[0].form}") + name, shown)
+        elif not others and not best.is_name() and "hunspell" in best.sources:
+            keep(key, ["+" + best.form], "the dictionary alone, none against", shown)
         else:
             dropped.append((shown, "one source alone" if not others else "one source against another"))
     return entries, dropped, evidence

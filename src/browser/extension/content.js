@@ -1,0 +1,161 @@
+'use strict';
+// In every page: the word that a key ends is set right before the key goes
+// in, Backspace right after takes the correction back, and text that came in
+// otherwise (pasted, loaded) is marked (marks.js). The word core decides;
+// this script finds the field and the text before the caret, and makes the
+// core's edits through the page's own editing path, so that the page's undo
+// and its listeners see them.
+(() => {
+    const api = globalThis.browser ?? globalThis.chrome;
+    const site = location.host || location.protocol;
+    const Window = 512; // UTF-16 units before the caret that the core is shown
+
+    let core = null;
+    let enabled = false;
+    let ignored = [];
+    const loading = LumvardaCore.load(api.runtime.getURL('lumvarda-core.wasm')).then((loaded) => {
+        core = loaded;
+        core.setIgnored(ignored);
+        return loaded;
+    });
+
+    // The field that a key goes into, or null: a textarea, a text input, or
+    // an element that the page made editable. Never a password.
+    function fieldOf(element) {
+        if (element instanceof HTMLTextAreaElement)
+            return element.readOnly || element.disabled ? null : element;
+        if (element instanceof HTMLInputElement)
+            return (element.type === 'text' || element.type === 'search') && !element.readOnly && !element.disabled
+                ? element : null;
+        if (element instanceof HTMLElement && element.isContentEditable)
+            return element;
+        return null;
+    }
+    const isControl = (field) => field instanceof HTMLTextAreaElement || field instanceof HTMLInputElement;
+
+    // The text before a collapsed caret, and how to select [start, end) of it.
+    function caretText(field) {
+        if (isControl(field)) {
+            const caret = field.selectionStart;
+            if (caret === null || caret !== field.selectionEnd)
+                return null;
+            const base = Math.max(0, caret - Window);
+            return {
+                before: field.value.slice(base, caret),
+                select: (start, end) => field.setSelectionRange(base + start, base + end),
+            };
+        }
+        const selection = field.ownerDocument.getSelection();
+        if (!selection || !selection.isCollapsed || selection.rangeCount === 0)
+            return null;
+        let node = selection.anchorNode;
+        let offset = selection.anchorOffset;
+        if (node && node.nodeType === Node.ELEMENT_NODE) {
+            const previous = offset > 0 ? node.childNodes[offset - 1] : null;
+            if (!previous || previous.nodeType !== Node.TEXT_NODE)
+                return { before: '', select: null };
+            node = previous;
+            offset = previous.data.length;
+        }
+        if (!node || node.nodeType !== Node.TEXT_NODE)
+            return null;
+        const base = Math.max(0, offset - Window);
+        const textNode = node;
+        return {
+            before: textNode.data.slice(base, offset),
+            select: (start, end) => {
+                const range = field.ownerDocument.createRange();
+                range.setStart(textNode, base + start);
+                range.setEnd(textNode, base + end);
+                selection.removeAllRanges();
+                selection.addRange(range);
+            },
+        };
+    }
+
+    // Replaces [start, end) before the caret as the page's own typing would.
+    function applyEdit(field, at, edit) {
+        if (!at.select)
+            return;
+        at.select(edit.start, edit.end);
+        if (field.ownerDocument.execCommand('insertText', false, edit.text))
+            return;
+        if (isControl(field)) {
+            field.setRangeText(edit.text, field.selectionStart, field.selectionEnd, 'end');
+            field.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertReplacementText', data: edit.text }));
+        }
+    }
+
+    const Modifiers = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock', 'Fn', 'OS']);
+    const { Keys } = LumvardaCore;
+
+    // The key as the typist tells keys apart, and what it types.
+    function keyOf(event) {
+        if (Modifiers.has(event.key))
+            return [Keys.Modifier, ''];
+        if (event.key === 'Backspace')
+            return [Keys.Backspace, ''];
+        if (event.key === 'Enter')
+            return [Keys.LineEnd, ''];
+        if ([...event.key].length === 1)
+            return [Keys.Character, event.key];
+        return [Keys.Other, ''];
+    }
+
+    function onKeyDown(event) {
+        if (!enabled || !core || event.isComposing)
+            return;
+        const field = fieldOf(event.target);
+        if (!field)
+            return;
+        const at = caretText(field);
+        const [kind, text] = at ? keyOf(event) : [Keys.Other, ''];
+        const reply = core.press(at?.before ?? '', kind, text, event.ctrlKey || event.altKey || event.metaKey);
+        if (reply.dropKey)
+            event.preventDefault();
+        if (reply.edit)
+            applyEdit(field, at, reply.edit);
+    }
+
+    function forget() {
+        core?.reset();
+    }
+
+    function setEnabled(on) {
+        enabled = on;
+        // For the page's own tests and styles: whether the extension works here.
+        document.documentElement.dataset.lumvarda = on ? 'on' : 'off';
+        LumvardaMarks.setEnabled(on);
+    }
+
+    addEventListener('keydown', onKeyDown, true);
+    addEventListener('mousedown', forget, true);
+    addEventListener('focusin', forget, true);
+
+    LumvardaMarks.start({ core: () => core, loading, fieldOf, isControl, ignore: (word) => {
+        ignored = [...new Set([...ignored, word])];
+        api.storage.local.set({ ignored });
+    } });
+
+    Promise.all([loading, api.storage.local.get(['ignored', 'offSites'])]).then(([, stored]) => {
+        ignored = stored.ignored ?? [];
+        core.setIgnored(ignored);
+        setEnabled(!(stored.offSites ?? []).includes(site));
+    });
+    api.storage.onChanged.addListener((changes, area) => {
+        if (area !== 'local')
+            return;
+        if (changes.ignored) {
+            ignored = changes.ignored.newValue ?? [];
+            core?.setIgnored(ignored);
+            LumvardaMarks.refresh();
+        }
+        if (changes.offSites)
+            setEnabled(!(changes.offSites.newValue ?? []).includes(site));
+    });
+    // The popup asks which site this page is, to switch it off or on.
+    api.runtime.onMessage.addListener((message, sender, reply) => {
+        if (message === 'lumvarda-site')
+            reply(site);
+    });
+})();
