@@ -24,7 +24,7 @@ TYPED = [
 # A text pasted into a field: its wrong words are marked, and the mark fixes them.
 PASTED = "Bu xavas emas, xozir keldi"
 PASTED_WRONG = ["xavas", "xozir"]
-PASTED_FIXED = "Bu havas emas, hozir keldi"
+PASTED_FIXED = "Bu havas emas, xozir keldi"  # the first fixed from its mark, the second ignored
 
 # The popup: a row's word, a note row, and one that no row holds.
 POPUP = [

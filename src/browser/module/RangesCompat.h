@@ -13,23 +13,33 @@
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
 namespace std::ranges {
 
-// The range's algorithm as the classic one over its begin and end.
+// The range's algorithm as the classic one over its begin and end; a
+// predicate may be anything std::invoke calls (a pointer to a member too).
 #define LUMVARDA_OVER_RANGE(name)                                                                                     \
     inline constexpr struct {                                                                                         \
-        template <typename R, typename... Arguments>                                                                  \
-        constexpr auto operator()(R &&r, Arguments &&...arguments) const                                              \
+        template <typename R, typename Argument>                                                                      \
+        constexpr auto operator()(R &&r, Argument &&argument) const                                                    \
         {                                                                                                             \
-            return std::name(std::begin(r), std::end(r), std::forward<Arguments>(arguments)...);                      \
+            return std::name(std::begin(r), std::end(r), std::forward<Argument>(argument));                           \
+        }                                                                                                             \
+    } name;
+#define LUMVARDA_OVER_RANGE_WITH_PREDICATE(name)                                                                      \
+    inline constexpr struct {                                                                                         \
+        template <typename R, typename P>                                                                             \
+        constexpr auto operator()(R &&r, P pred) const                                                                \
+        {                                                                                                             \
+            return std::name(std::begin(r), std::end(r), [&](auto &&x) { return std::invoke(pred, x); });             \
         }                                                                                                             \
     } name;
 LUMVARDA_OVER_RANGE(find)
 LUMVARDA_OVER_RANGE(count)
-LUMVARDA_OVER_RANGE(count_if)
-LUMVARDA_OVER_RANGE(any_of)
-LUMVARDA_OVER_RANGE(all_of)
-LUMVARDA_OVER_RANGE(none_of)
-LUMVARDA_OVER_RANGE(partition_point)
 LUMVARDA_OVER_RANGE(copy)
+LUMVARDA_OVER_RANGE_WITH_PREDICATE(count_if)
+LUMVARDA_OVER_RANGE_WITH_PREDICATE(any_of)
+LUMVARDA_OVER_RANGE_WITH_PREDICATE(all_of)
+LUMVARDA_OVER_RANGE_WITH_PREDICATE(none_of)
+LUMVARDA_OVER_RANGE_WITH_PREDICATE(partition_point)
+#undef LUMVARDA_OVER_RANGE_WITH_PREDICATE
 #undef LUMVARDA_OVER_RANGE
 
 inline constexpr struct {
