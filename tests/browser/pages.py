@@ -47,6 +47,22 @@ def until(condition, show="''"):
     }})"""
 
 
+def settled(read, expected):
+    """`read` (an expression) once it gives `expected`, or what it gives when the page has
+    been still for a while: a change that is due (an edit answered late) is waited for."""
+    return f"""new Promise((resolve) => {{
+        const value = () => {read};
+        if (value() === {json.dumps(expected)}) return resolve(value());
+        let quiet;
+        const observer = new MutationObserver(() => {{ if (value() === {json.dumps(expected)}) done(); }});
+        const done = () => {{ observer.disconnect(); document.removeEventListener('input', check, true); resolve(value()); }};
+        const check = () => {{ if (value() === {json.dumps(expected)}) done(); else {{ clearTimeout(quiet); quiet = setTimeout(done, 2000); }} }};
+        observer.observe(document, {{ subtree: true, childList: true, characterData: true }});
+        document.addEventListener('input', check, true);
+        quiet = setTimeout(done, 2000);
+    }})"""
+
+
 def reset(field):
     return f"""(() => {{
         const field = document.getElementById({json.dumps(field)});
