@@ -27,6 +27,14 @@ class Server:
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """A page asked for with "?strict" comes with the rules that many sites send: scripts of its
+    own only, and no WebAssembly."""
+
+    def end_headers(self):
+        if self.path.endswith("?strict"):
+            self.send_header("Content-Security-Policy", "script-src 'self' 'unsafe-inline'")
+        super().end_headers()
+
     def log_message(self, *args):
         pass
 

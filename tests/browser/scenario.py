@@ -45,7 +45,7 @@ def typed(driver, results, table, page):
 
 
 def run(driver, server, results):
-    driver.navigate(f"{server.url}/strict.html")
+    driver.navigate(f"{server.url}/fields.html?strict")
     driver.evaluate(pages.until("document.documentElement.dataset.lumvarda === 'on'"))
     typed(driver, results, cases.STRICT, "strict")
     driver.evaluate(wrong_in("loaded", 3))
