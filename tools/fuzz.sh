@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-targets=(lookup check jpeg chime decoder lsp) # each has tests/fuzz/corpus/NAME and the build target NAME_fuzzer
+targets=(lookup check jpeg chime decoder lsp lexicon) # each has tests/fuzz/corpus/NAME and the build target NAME_fuzzer
 if [[ $# -gt 1 ]]; then
     targets=("${@:2}")
 fi

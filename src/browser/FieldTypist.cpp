@@ -31,7 +31,7 @@ bool sameButForXAndH(std::string_view field, std::string_view typist)
     while (!field.empty() && !typist.empty()) {
         const std::size_t a = LastCharacterLength(field), b = LastCharacterLength(typist);
         const std::string_view x = field.substr(field.size() - a), y = typist.substr(typist.size() - b);
-        const bool same = (a == 1 && b == 1 && folded(x[0]) == folded(y[0])) || x == y || (IsBlank(x) && IsBlank(y));
+        const bool same = (a == 1 && b == 1 && folded(x[0]) == folded(y[0])) || x == y || (IsBlankOfAnyKind(x) && IsBlankOfAnyKind(y));
         if (!same)
             return false;
         field.remove_suffix(a);
@@ -55,9 +55,7 @@ std::size_t Utf16Length(std::string_view utf8)
 
 FieldReply FieldTypist::press(const Key &key, std::string_view before)
 {
-    const std::optional<bool> wordBefore
-        = before.empty() ? false : IsWordCharacter(before.substr(before.size() - LastCharacterLength(before)));
-    const Reply reply = m_typist.press(key, wordBefore);
+    const Reply reply = m_typist.press(key, before);
     // In surrounding mode the typist commits each typed character itself;
     // the page types it instead, after the edit.
     std::string_view commit = reply.commit;

@@ -1,11 +1,13 @@
 #include "Document.h"
 
+#include "TextUnits.h"
+
 #include <algorithm>
 
 namespace {
 
 // The length in bytes of the UTF-8 character at `at` and its length in
-// UTF-16 units. Bytes that are no UTF-8 count one each.
+// UTF-16 units, by the word core's walk. Bytes that are no UTF-8 count one each.
 struct Character {
     std::size_t bytes;
     std::size_t units;
@@ -13,15 +15,8 @@ struct Character {
 
 Character characterAt(std::string_view text, std::size_t at)
 {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : 1;
-    if (at + length > text.size())
-        return {1, 1};
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80)
-            return {1, 1};
-    }
-    return {length, length == 4 ? 2u : 1u};
+    const Utf8Character c = CharacterAt(text.substr(at));
+    return {c.length, Utf16Units(c)};
 }
 
 std::size_t unitsOf(Character c, PositionEncoding encoding)

@@ -21,14 +21,15 @@ BlockDecoder make(const CodecFormat &format)
     return {codec->channels(), codec->blockBytes(), codec->framesPerBlock(),
             [codec](std::span<const unsigned char> block, std::span<std::int16_t> samples) {
                 return codec->decode(block, samples);
-            }};
+            },
+            [codec](std::size_t bytes) { return codec->framesIn(bytes); }};
 }
 
 } // namespace
 
-BlockDecoder MakeBlockDecoder(std::span<const unsigned char> formatChunk)
+BlockDecoder MakeBlockDecoder(std::span<const unsigned char> formatChunk, std::size_t chunkBytes)
 {
-    const CodecFormat format = ReadCodecFormat(formatChunk);
+    const CodecFormat format = ReadCodecFormat(formatChunk, chunkBytes);
     switch (format.tag) {
     case ImaAdpcmTag:
         return make<ImaAdpcmDecoder>(format);

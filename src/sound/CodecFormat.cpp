@@ -2,16 +2,17 @@
 
 #include "WaveFile.h"
 
+#include <algorithm>
 #include <string>
 
-CodecFormat ReadCodecFormat(std::span<const unsigned char> chunk)
+CodecFormat ReadCodecFormat(std::span<const unsigned char> chunk, std::size_t chunkBytes)
 {
     constexpr std::size_t ExtensionStart = 18;
     if (chunk.size() < ExtensionStart)
-        throw WaveFileError("its format chunk is damaged: a compressed format of " + std::to_string(chunk.size())
+        throw WaveFileError("its format chunk is damaged: a compressed format of " + std::to_string(chunkBytes)
                             + " bytes, fewer than the " + std::to_string(ExtensionStart) + " of its fields");
     const unsigned extensionBytes = LittleEndian16(chunk.data() + 16);
-    if (extensionBytes > chunk.size() - ExtensionStart)
+    if (extensionBytes > chunkBytes - ExtensionStart)
         throw WaveFileError("its format chunk is damaged: its extension of " + std::to_string(extensionBytes)
                             + " bytes is longer than the chunk");
     CodecFormat format;
@@ -19,7 +20,8 @@ CodecFormat ReadCodecFormat(std::span<const unsigned char> chunk)
     format.channels = LittleEndian16(chunk.data() + 2);
     format.blockAlign = LittleEndian16(chunk.data() + 12);
     format.bitsPerSample = LittleEndian16(chunk.data() + 14);
-    format.extension = chunk.subspan(ExtensionStart, extensionBytes);
+    // What the reader did not take of a longer extension no decoder uses.
+    format.extension = chunk.subspan(ExtensionStart, std::min<std::size_t>(extensionBytes, chunk.size() - ExtensionStart));
     return format;
 }
 

@@ -14,7 +14,7 @@ struct CodecFormat {
     unsigned channels = 0;
     unsigned blockAlign = 0;
     unsigned bitsPerSample = 0;
-    std::span<const unsigned char> extension; // the bytes after the extension's length, as many as it says
+    std::span<const unsigned char> extension; // the bytes after the extension's length, as many as it says and were read
 };
 
 // The most of a format chunk that any of the three formats uses: the fields,
@@ -22,9 +22,10 @@ struct CodecFormat {
 // of coefficient pairs, and its 256 pairs at most. A reader need not read more.
 constexpr std::size_t MaxCodecFormatBytes = 18 + 4 + 4 * 256;
 
-// Throws WaveFileError when the chunk is shorter than a format with an
-// extension, or its extension is longer than the chunk.
-CodecFormat ReadCodecFormat(std::span<const unsigned char> chunk);
+// From a chunk of `chunkBytes`, of which `chunk` holds the first: all, or at
+// least MaxCodecFormatBytes. Throws WaveFileError when the chunk is shorter
+// than a format with an extension, or its extension is longer than the chunk.
+CodecFormat ReadCodecFormat(std::span<const unsigned char> chunk, std::size_t chunkBytes);
 
 // Throws WaveFileError: "it is <codec> wave audio <why>".
 [[noreturn]] void RefuseCodec(const char *codec, const std::string &why);
@@ -34,6 +35,11 @@ void CheckAdpcmSamples(const char *codec, const CodecFormat &format);
 inline unsigned LittleEndian16(const unsigned char *bytes)
 {
     return unsigned{bytes[0]} | unsigned{bytes[1]} << 8;
+}
+
+inline std::uint32_t LittleEndian32(const unsigned char *bytes)
+{
+    return std::uint32_t{LittleEndian16(bytes)} | std::uint32_t{LittleEndian16(bytes + 2)} << 16;
 }
 
 inline std::int16_t SignedLittleEndian16(const unsigned char *bytes)

@@ -26,6 +26,8 @@ public:
     unsigned channels() const noexcept { return Channels; }
     std::size_t blockBytes() const noexcept { return BlockBytes; }
     std::size_t framesPerBlock() const noexcept { return FramesPerBlock; }
+    // A block cut short holds none.
+    std::size_t framesIn(std::size_t bytes) const noexcept { return bytes < BlockBytes ? 0 : FramesPerBlock; }
 
     // One block into samples: none for a block cut short or when `samples`
     // has no room for all of them. Returns the frames written.

@@ -64,17 +64,22 @@ ImaAdpcmDecoder::ImaAdpcmDecoder(const CodecFormat &format)
                                + std::to_string(m_framesPerBlock) + " frames; they hold " + std::to_string(held));
 }
 
+std::size_t ImaAdpcmDecoder::framesIn(std::size_t bytes) const noexcept
+{
+    const std::size_t header = HeaderBytes * m_channels;
+    if (bytes < header)
+        return 0;
+    bytes = std::min(bytes, m_blockBytes);
+    return std::min(m_framesPerBlock, 1 + (bytes - header) / (WordBytes * m_channels) * FramesPerWord);
+}
+
 std::size_t ImaAdpcmDecoder::decode(std::span<const unsigned char> block,
                                     std::span<std::int16_t> samples) const noexcept
 {
     const std::size_t channels = m_channels;
     const std::size_t header = HeaderBytes * channels;
     const std::size_t word = WordBytes * channels;
-    if (block.size() < header)
-        return 0;
-    block = block.first(std::min(block.size(), m_blockBytes));
-    const std::size_t frames =
-        std::min({m_framesPerBlock, 1 + (block.size() - header) / word * FramesPerWord, samples.size() / channels});
+    const std::size_t frames = std::min(framesIn(block.size()), samples.size() / channels);
     if (frames == 0)
         return 0;
     for (std::size_t channel = 0; channel < channels; ++channel) {

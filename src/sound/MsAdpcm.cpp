@@ -51,15 +51,20 @@ MsAdpcmDecoder::MsAdpcmDecoder(const CodecFormat &format)
     }
 }
 
+std::size_t MsAdpcmDecoder::framesIn(std::size_t bytes) const noexcept
+{
+    const std::size_t header = HeaderBytes * m_channels;
+    if (bytes < header)
+        return 0;
+    bytes = std::min(bytes, m_blockBytes);
+    return std::min(m_framesPerBlock, 2 + (bytes - header) * 2 / m_channels);
+}
+
 std::size_t MsAdpcmDecoder::decode(std::span<const unsigned char> block, std::span<std::int16_t> samples) const noexcept
 {
     const std::size_t channels = m_channels;
     const std::size_t header = HeaderBytes * channels;
-    if (block.size() < header)
-        return 0;
-    block = block.first(std::min(block.size(), m_blockBytes));
-    const std::size_t frames =
-        std::min({m_framesPerBlock, 2 + (block.size() - header) * 2 / channels, samples.size() / channels});
+    const std::size_t frames = std::min(framesIn(block.size()), samples.size() / channels);
     if (frames < 2)
         return 0;
 

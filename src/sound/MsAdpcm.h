@@ -19,6 +19,8 @@ public:
     unsigned channels() const noexcept { return m_channels; }
     std::size_t blockBytes() const noexcept { return m_blockBytes; }
     std::size_t framesPerBlock() const noexcept { return m_framesPerBlock; }
+    // The whole frames that the first `bytes` of a block hold.
+    std::size_t framesIn(std::size_t bytes) const noexcept;
 
     // One block into interleaved samples: the whole frames that `block` holds
     // (a block cut short by the end of the file plays what it holds), at most

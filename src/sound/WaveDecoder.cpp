@@ -74,9 +74,8 @@ int FramesPerBlock(const WaveFormat &format)
     return format.decoder.decode ? int(format.decoder.framesPerBlock) : 1;
 }
 
-std::size_t DecodeBlocks(const WaveFormat &format, const unsigned char *in, std::size_t blocks, unsigned char *out)
+std::size_t DecodeBlocks(const WaveFormat &format, const unsigned char *in, std::size_t bytes, unsigned char *out)
 {
-    const std::size_t bytes = blocks * std::size_t(format.blockAlign);
     std::size_t written = 0;
     const auto put = [&out, &written](const auto value) {
         std::memcpy(out + written, &value, sizeof value);
@@ -112,13 +111,14 @@ std::size_t DecodeBlocks(const WaveFormat &format, const unsigned char *in, std:
     case SampleEncoding::Gsm610: {
         // `out` is the storage of a vector of bytes, aligned for any sample.
         const BlockDecoder &decoder = format.decoder;
+        const std::size_t blockBytes = std::size_t(format.blockAlign);
+        const std::size_t blocks = (bytes + blockBytes - 1) / blockBytes;
         const std::size_t room = blocks * decoder.framesPerBlock * decoder.channels;
         const std::span<std::int16_t> samples(reinterpret_cast<std::int16_t *>(out), room);
-        const std::size_t blockBytes = std::size_t(format.blockAlign);
         std::size_t decoded = 0;
-        for (std::size_t block = 0; block < blocks; ++block) {
-            const auto bytes = std::span(in + block * blockBytes, blockBytes);
-            decoded += decoder.decode(bytes, samples.subspan(decoded)) * decoder.channels;
+        for (std::size_t at = 0; at < bytes; at += blockBytes) {
+            const auto block = std::span(in + at, std::min(blockBytes, bytes - at));
+            decoded += decoder.decode(block, samples.subspan(decoded)) * decoder.channels;
         }
         return decoded * sizeof(std::int16_t);
     }

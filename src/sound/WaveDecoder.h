@@ -17,7 +17,8 @@ SDL_AudioFormat DecodedFormat(const WaveFormat &format);
 // The frames that one block decodes into.
 int FramesPerBlock(const WaveFormat &format);
 
-// Decodes `blocks` whole blocks at `in` into `out`, which holds
-// blocks * FramesPerBlock() frames of DecodedFormat() and is aligned for
-// them; returns the bytes written.
-std::size_t DecodeBlocks(const WaveFormat &format, const unsigned char *in, std::size_t blocks, unsigned char *out);
+// Decodes the blocks in the `bytes` at `in` into `out`, which holds
+// FramesPerBlock() frames of DecodedFormat() for each block begun and is
+// aligned for them; returns the bytes written. The last block may be cut
+// short where the format is compressed: it decodes as far as it goes.
+std::size_t DecodeBlocks(const WaveFormat &format, const unsigned char *in, std::size_t bytes, unsigned char *out);

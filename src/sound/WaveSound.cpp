@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -55,6 +56,7 @@ WaveSound::WaveSound(const SoundLibrary &sound, FileDescriptor file, const WaveL
                               std::size_t(silenceBlockBytes(format))));
     m_outputFrameBytes = SDL_AUDIO_BITSIZE(output.format) / 8 * output.channels;
     m_outputRate = output.freq;
+    m_floatOutput = output.format == AUDIO_F32SYS;
     m_streamSilence = DecodedFormat(format) == AUDIO_U8 ? 0x80 : 0x00;
 }
 
@@ -78,16 +80,18 @@ bool WaveSound::feed() noexcept
         }
         got += std::size_t(now);
     }
+    // Whole blocks; and the last of a compressed wave, which a copy may have cut short.
     const std::size_t block = std::size_t(m_layout.format.blockAlign);
-    const std::size_t blocks = got / block;
-    if (blocks == 0)
+    const bool last = m_played + off_t(got) == m_layout.dataBytes;
+    const std::size_t usable = last && m_layout.format.decoder.decode ? got : got / block * block;
+    if (usable == 0)
         return false;
-    m_played += off_t(blocks * block);
+    m_played += off_t(usable);
     const WaveFormat &format = m_layout.format;
     const std::size_t frameBytes = std::size_t(format.channels * SDL_AUDIO_BITSIZE(DecodedFormat(format)) / 8);
     // The last block of a compressed wave holds more than its sound.
     const long long frames = std::min<long long>(
-        static_cast<long long>(DecodeBlocks(format, m_read.data(), blocks, m_decoded.data()) / frameBytes),
+        static_cast<long long>(DecodeBlocks(format, m_read.data(), usable, m_decoded.data()) / frameBytes),
         m_layout.frames - m_framesPut);
     if (frames <= 0)
         return false;
@@ -122,6 +126,21 @@ bool WaveSound::feedSilence() noexcept
     return m_sound.AudioStreamPut(m_stream.get(), m_decoded.data(), bytes) == 0;
 }
 
+// SDL's resampler overshoots near full scale, by up to two thirds of it, and
+// converts to integer outputs with clipping but leaves float ones as they
+// come: these are clipped here, as an integer output would be.
+void WaveSound::keepWithinFullScale(Uint8 *output, int length) const noexcept
+{
+    if (!m_floatOutput)
+        return;
+    for (int at = 0; at + 4 <= length; at += 4) {
+        float sample;
+        std::memcpy(&sample, output + at, 4);
+        sample = std::isnan(sample) ? 0.0f : std::clamp(sample, -1.0f, 1.0f);
+        std::memcpy(output + at, &sample, 4);
+    }
+}
+
 int WaveSound::Produce(Uint8 *output, int length) noexcept
 {
     for (;;) {
@@ -135,8 +154,10 @@ int WaveSound::Produce(Uint8 *output, int length) noexcept
             m_outputLeft -= got;
         else
             m_handedOut += got;
-        if (got > 0)
+        if (got > 0) {
+            keepWithinFullScale(output, got);
             return got;
+        }
         if (!m_ended && !feed()) {
             m_ended = true;
             const long long rate = m_layout.format.rate;

@@ -31,6 +31,7 @@ public:
 private:
     bool feed() noexcept;
     ssize_t read(std::size_t at, std::size_t count) noexcept;
+    void keepWithinFullScale(Uint8 *output, int length) const noexcept;
     bool feedSilence() noexcept;
 
     const SoundLibrary m_sound; // a copy: a reader left behind may outlive the player
@@ -47,6 +48,7 @@ private:
     long long m_outputLeft = 0;     // once ended: bytes of the sound's output still to hand out
     int m_outputFrameBytes = 0;
     int m_outputRate = 0;
+    bool m_floatOutput = false;
     Uint8 m_streamSilence = 0;      // a silent byte of the format put into SDL's stream
     std::vector<unsigned char> m_read;
     std::vector<unsigned char> m_decoded;

@@ -9,11 +9,6 @@
 #include <span>
 #include <string_view>
 
-// The stems an ending may follow besides the classes of endings: a noun (or
-// any word the list holds as it is) and a verb (held by the list with its
-// "-moq").
-enum class StemKind : std::uint8_t { Noun, Verb };
-
 // One ending of a class in its two forms: the one that stands after a
 // consonant and the one that stands after a vowel ("kel-ib", "o`qi-b").
 struct JointForms {

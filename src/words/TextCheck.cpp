@@ -1,6 +1,7 @@
 #include "TextCheck.h"
 
 #include "NotProse.h"
+#include "TextUnits.h"
 #include "WordJudge.h"
 #include "WordScanner.h"
 
@@ -13,13 +14,6 @@ namespace {
 std::string_view textOf(const ScannedWord &word)
 {
     return {word.text.data(), word.text.size()};
-}
-
-// Characters, not bytes: UTF-8 continuation bytes do not count.
-std::size_t charactersIn(std::string_view text)
-{
-    return static_cast<std::size_t>(
-        std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // Only blanks between two words, on one line or more.
@@ -88,7 +82,7 @@ bool TextChecker::check(std::string_view piece, bool endsInsideALine)
         const Judgement &judgement = word->broken ? m_judge.judgeBroken(text) : m_judge.judge(text);
         for (const WrongPart &part : judgement.wrong)
             report(text.substr(part.at, part.length), part.right, word->line,
-                   word->column + charactersIn(text.substr(0, part.at)), word->offset + part.at, part.bySource);
+                   word->column + CharacterCount(text.substr(0, part.at)), word->offset + part.at, part.bySource);
     }
     return m_found;
 }
@@ -110,7 +104,8 @@ std::vector<Correction> CorrectionsIn(std::string_view text, WordJudge &judge)
 
 std::size_t ApplyCorrections(std::span<char> piece, std::size_t pieceOffset, std::span<const Correction> corrections)
 {
-    const auto first = std::ranges::lower_bound(corrections, pieceOffset, {}, &Correction::offset);
+    const auto first = std::lower_bound(corrections.begin(), corrections.end(), pieceOffset,
+                                        [](const Correction &c, std::size_t offset) { return c.offset < offset; });
     std::size_t made = 0;
     for (auto c = first; c != corrections.end() && c->offset < pieceOffset + piece.size(); ++c) {
         const std::size_t at = c->offset - pieceOffset;

@@ -3,6 +3,8 @@
 
 #include "WritersWord.h"
 
+#include <algorithm>
+
 namespace {
 
 // Letters of other alphabets and accented Latin letters make a word that the
@@ -23,11 +25,17 @@ bool isMarkInsideAWord(char32_t c)
 
 } // namespace
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-TextUnit NonAsciiUnitAt(const char *text, std::size_t size)
+namespace {
+
+constexpr Utf8Character NoCharacter{0xFFFD, 0};
+
+// The character that starts `text`, or NoCharacter.
+Utf8Character decode(std::string_view text)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return {lead, 1};
     std::size_t length = 0;
     char32_t c = 0;
     char32_t least = 0;
@@ -38,17 +46,53 @@ TextUnit NonAsciiUnitAt(const char *text, std::size_t size)
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4, c = lead & 0x07, least = 0x10000;
     } else {
-        return {UnitKind::Invalid, 1};
+        return NoCharacter;
     }
-    if (size < length)
-        return {UnitKind::Invalid, 1};
+    if (text.size() < length)
+        return NoCharacter;
     for (std::size_t i = 1; i < length; ++i) {
         if ((byte(i) & 0xC0) != 0x80)
-            return {UnitKind::Invalid, 1};
+            return NoCharacter;
         c = (c << 6) | (byte(i) & 0x3F);
     }
     if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return NoCharacter;
+    return {c, length};
+}
+
+} // namespace
+
+Utf8Character CharacterAt(std::string_view text)
+{
+    const Utf8Character c = decode(text);
+    return c.length == 0 ? Utf8Character{0xFFFD, 1} : c;
+}
+
+std::size_t CharacterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); ++count)
+        at += CharacterAt(text.substr(at)).length;
+    return count;
+}
+
+std::size_t LastCharacterLength(std::string_view text)
+{
+    // A character is at most four bytes: the last one that ends the text.
+    for (std::size_t length = std::min<std::size_t>(4, text.size()); length > 1; --length) {
+        if (decode(text.substr(text.size() - length)).length == length)
+            return length;
+    }
+    return 1;
+}
+
+TextUnit NonAsciiUnitAt(const char *text, std::size_t size)
+{
+    const Utf8Character character = decode(std::string_view(text, size));
+    if (character.length == 0)
         return {UnitKind::Invalid, 1};
+    const char32_t c = character.code;
+    const std::size_t length = character.length;
     if (ApostropheSignLength(std::string_view(text, length)) != 0)
         return {UnitKind::Apostrophe, length};
     const bool control = c <= 0x9F;

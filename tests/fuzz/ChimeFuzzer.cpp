@@ -3,7 +3,8 @@
 // through SDL's real conversion, into an output of the input's choosing,
 // while the file shrinks, grows or fails under it. The sound must end, hold
 // every frame the file holds at the output's rate, and stay within the
-// range of the file's samples; never a crash, a hang or a runaway allocation.
+// range of the file's samples and within full scale; never a crash, a hang or
+// a runaway allocation.
 //
 // An input is ChimeFuzzInput.h's choices, then the file's bytes.
 #include "ChimeFuzzInput.h"
@@ -207,7 +208,8 @@ void play(const ChimeFuzzChoices &choices, const std::uint8_t *data, std::size_t
     // sample between two of the file's up to the sum of its weights' sizes
     // (about 2.3) times their peak; an 8-bit output rounds to steps of 1/128.
     const double gain = output.freq != layout.format.rate ? 2.5 : 1.0;
-    const double bound = peak * gain + 1.0 / 64;
+    // Whatever the resampler makes, the output never leaves full scale.
+    const double bound = std::min(peak * gain + 1.0 / 64, 1.0);
 
     const int sampleBytes = int(SDL_AUDIO_BITSIZE(output.format) / 8);
     const int outputFrameBytes = sampleBytes * output.channels;

@@ -1,8 +1,9 @@
 // The decoders of compressed waves on arbitrary bytes: the first byte is the
 // length of a format chunk, which follows, and the rest is the sound data, cut
 // into blocks as the player cuts it. A clean WaveFileError from the format
-// chunk, or blocks decoded within their spans; never a crash or a frame more
-// than a block holds.
+// chunk, or blocks decoded within their spans; never a crash, a frame more
+// than a block holds, or another count of frames than the reader of the
+// file's layout counts for a block of that length.
 #include "BlockDecoder.h"
 #include "WaveFile.h"
 
@@ -25,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::vector<std::int16_t> samples(decoder.framesPerBlock * decoder.channels);
         for (std::size_t offset = 0; offset < sound.size(); offset += decoder.blockBytes) {
             const auto block = sound.subspan(offset, std::min(decoder.blockBytes, sound.size() - offset));
-            if (decoder.decode(block, samples) > decoder.framesPerBlock)
+            const std::size_t frames = decoder.decode(block, samples);
+            if (frames > decoder.framesPerBlock || frames != decoder.framesIn(block.size()))
                 std::abort();
         }
     } catch (const WaveFileError &) {

@@ -788,13 +788,17 @@ void ChimeTest::soundStaysWithinItsRange_data()
     QTest::newRow("8-bit quiet tone at 11,111 Hz") << wave(1, 8, 11111, quiet8) << 0.1;
     QTest::newRow("8-bit quiet tone at 22,050 Hz") << wave(1, 8, 22050, quiet8) << 0.1;
     QTest::newRow("8-bit quiet tone at 96,000 Hz") << wave(1, 8, 96000, quiet8) << 0.1;
+    QByteArray fullScale;
+    for (int frame = 0; frame < 4000; ++frame)
+        fullScale += LittleEndian16(frame % 2 == 0 ? 0x7fff : 0x8000);
+    QTest::newRow("16-bit full scale at 44,100 Hz") << wave(1, 16, 44100, fullScale) << 1.0;
     QTest::newRow("float samples that are not numbers") << wave(3, 32, 8000, nanSample.repeated(1000)) << 0.0;
     QTest::newRow("float tone with samples that are not numbers") << wave(3, 32, 22050, tonePierced) << 0.1;
 }
 
 // Nothing of the program's own is added at either end, and a sample that is
 // not a number is silence: the output stays within the file's range, give
-// or take the resampler's overshoot at the tone's edges.
+// or take the resampler's overshoot at the tone's edges, and within full scale.
 void ChimeTest::soundStaysWithinItsRange()
 {
     REQUIRE_DISK_DRIVER();
@@ -802,7 +806,7 @@ void ChimeTest::soundStaysWithinItsRange()
     QFETCH(double, peak);
     const QVector<float> played = playedToItsEnd(wave);
     QVERIFY(!played.isEmpty());
-    const double bound = peak * 1.5 + 0.01;
+    const double bound = std::min(peak * 1.5 + 0.01, 1.0);
     for (qsizetype at = 0; at < played.size(); ++at)
         QVERIFY2(std::abs(played[at]) <= bound, // false for a NaN too
                  qPrintable(QStringLiteral("%1 at frame %2 of %3").arg(played[at]).arg(at).arg(played.size())));

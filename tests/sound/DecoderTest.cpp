@@ -129,6 +129,10 @@ TEST_P(HostileBlocks, stayWithinTheirSpans)
                 if (length >= decoder.blockBytes && room >= full) {
                     EXPECT_EQ(frames, full);
                 }
+                // As many as the reader of the file's layout counts for it.
+                if (room >= full) {
+                    EXPECT_EQ(frames, decoder.framesIn(length));
+                }
             }
         }
     }

@@ -2,6 +2,7 @@
 // stream but no device: the buffers are asked for here as a device would ask.
 // The file's reads go through this test's pread, which can make the file end
 // early, as a file that shrinks while it plays does.
+#include "SoundFiles.h"
 #include "SoundLibrary.h"
 #include "SoundRing.h"
 #include "WaveFile.h"
@@ -65,18 +66,6 @@ extern "C" ssize_t pread(int fd, void *buffer, std::size_t count, off_t offset)
 }
 
 namespace {
-
-const SoundLibrary &linkedSoundLibrary()
-{
-    static const SoundLibrary library = [] {
-        SoundLibrary sound;
-#define LUMVARDA_LINK(name) sound.name = &SDL_##name;
-        LUMVARDA_SOUND_FUNCTIONS(LUMVARDA_LINK)
-#undef LUMVARDA_LINK
-        return sound;
-    }();
-    return library;
-}
 
 // What the player asks a sound output for, at the rate of the waves here:
 // no resampling, so that every frame in is a frame out.
@@ -159,7 +148,7 @@ TEST_P(FileChangesWhilePlaying, EndsTheSoundWhereTheFileEnds)
     g_apparentEnd = change.end;
     g_largestRead = 0;
     const SoundReaders readers;
-    WaveStream stream(linkedSoundLibrary(), std::move(file), layout, outputSpec(), readers);
+    WaveStream stream(LinkedSoundLibrary(), std::move(file), layout, outputSpec(), readers);
     EXPECT_EQ(playedFrames(stream), change.played);
     EXPECT_LE(g_largestRead.load(), std::size_t(16 * 1024));
 }
@@ -195,7 +184,7 @@ TEST_P(EveryFrameAndNoMore, EndsWhereTheSoundEnds)
     const WaveLayout layout = ReadWaveLayout(file.get());
     SDL_AudioSpec output = outputSpec();
     output.freq = length.rate;
-    WaveSound sound(linkedSoundLibrary(), std::move(file), layout, output);
+    WaveSound sound(LinkedSoundLibrary(), std::move(file), layout, output);
     std::vector<float> buffer(1024 * 2);
     long frames = 0;
     for (int bytes = 1; bytes > 0 && frames < 10L * length.frames * length.rate / Rate + 4096;) {
@@ -242,7 +231,7 @@ TEST(ReadAhead, NeitherTheAudioThreadNorTheOwnerWaitsForAHungRead)
     g_heldReads = 0;
     g_holdReads = true;
     const SoundReaders readers;
-    auto stream = std::make_unique<WaveStream>(linkedSoundLibrary(), std::move(file), layout, outputSpec(), readers);
+    auto stream = std::make_unique<WaveStream>(LinkedSoundLibrary(), std::move(file), layout, outputSpec(), readers);
     std::vector<float> buffer(1024 * 2, 1.0f);
     for (int call = 0; call < 4; ++call)
         stream->Fill(reinterpret_cast<Uint8 *>(buffer.data()), int(buffer.size() * sizeof(float)));

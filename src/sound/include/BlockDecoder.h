@@ -15,7 +15,16 @@ struct BlockDecoder {
     std::size_t framesPerBlock = 0;
     // Never reads or writes outside its spans; returns the frames written.
     std::function<std::size_t(std::span<const unsigned char> block, std::span<std::int16_t> samples)> decode;
+    // The frames that a block of `bytes`, or the first `bytes` of one, decodes into.
+    std::function<std::size_t(std::size_t bytes)> framesIn;
 };
 
-// Throws WaveFileError naming what in the format chunk cannot be decoded.
-BlockDecoder MakeBlockDecoder(std::span<const unsigned char> formatChunk);
+// From a format chunk of `chunkBytes`, of which `formatChunk` holds the
+// first bytes: all of them, or at least as many as MaxCodecFormatBytes
+// (CodecFormat.h). Throws WaveFileError naming what in the format chunk
+// cannot be decoded.
+BlockDecoder MakeBlockDecoder(std::span<const unsigned char> formatChunk, std::size_t chunkBytes);
+inline BlockDecoder MakeBlockDecoder(std::span<const unsigned char> formatChunk)
+{
+    return MakeBlockDecoder(formatChunk, formatChunk.size());
+}

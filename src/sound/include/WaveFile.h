@@ -37,7 +37,8 @@ struct WaveFormat {
 struct WaveLayout {
     WaveFormat format;
     off_t dataOffset = 0;
-    off_t dataBytes = 0;  // whole blocks, never past the end of the file; none for a wave of no frames
+    off_t dataBytes = 0;  // whole blocks, the last of a compressed wave perhaps cut short; never past the end of
+                          // the file; none for a wave of no frames
     long long frames = 0; // what the blocks hold, or fewer where a compressed wave's fact chunk says so
 };
 

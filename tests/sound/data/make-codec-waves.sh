@@ -25,3 +25,10 @@ for codec in ima-adpcm ms-adpcm gsm-full-rate; do
     sox "$work/tone.wav" -e "$codec" "$tone.wav"
     sox "$tone.wav" -e signed-integer -b 16 -L -t raw "$tone.s16"
 done
+# Copies cut off inside a block, after two whole ones or before the first
+# ends, and what sox decodes of them: the short block as far as it goes.
+cut() { head -c "$3" "$1.wav" >"$2.wav"; sox "$2.wav" -e signed-integer -b 16 -L -t raw "$2.s16" 2>/dev/null; }
+cut ima-adpcm-mono ima-adpcm-mono-cut $((60 + 2 * 256 + 100))
+cut ima-adpcm-mono ima-adpcm-mono-short $((60 + 100))
+cut ms-adpcm-stereo ms-adpcm-stereo-cut $((90 + 1024 + 301))
+cut ms-adpcm-mono ms-adpcm-mono-short $((90 + 100))

@@ -40,6 +40,11 @@ public:
 
     // The number of words (lines) it holds.
     std::size_t size() const { return m_lines.size(); }
+    // The memory it holds, in bytes.
+    std::size_t bytesHeld() const
+    {
+        return sizeof *this + m_bytes.capacity() + m_lines.capacity() * sizeof m_lines[0] + m_answer.capacity();
+    }
 
 private:
     enum class Found : std::uint8_t { None, Right, Corrected };

@@ -1,7 +1,8 @@
 #pragma once
 
 // What each character of a text is to a word: the units that the word
-// scanner reads, one ASCII byte or one UTF-8 sequence at a time.
+// scanner reads, one ASCII byte or one UTF-8 sequence at a time. The one
+// UTF-8 walk of the check, the server's positions and the typist.
 
 #include <array>
 #include <cstddef>
@@ -47,6 +48,28 @@ constexpr auto AsciiLetterBits = [] {
     return bits;
 }();
 
+// One character of UTF-8 text, read strictly (no overlong forms, no
+// surrogates, nothing above U+10FFFF): its code and its length in bytes. A
+// byte that starts no character is one of its own, U+FFFD.
+struct Utf8Character {
+    char32_t code;
+    std::size_t length;
+};
+// `text` is not empty.
+Utf8Character CharacterAt(std::string_view text);
+
+// Characters, not bytes: each byte that starts no character counts one.
+std::size_t CharacterCount(std::string_view text);
+
+// The byte length of the last character of `text` (not empty).
+std::size_t LastCharacterLength(std::string_view text);
+
+// The UTF-16 units of a character, as editors count positions.
+inline std::size_t Utf16Units(const Utf8Character &c)
+{
+    return c.code >= 0x10000 ? 2 : 1;
+}
+
 // One UTF-8 sequence (or one byte that is none) from `text`, not empty.
 TextUnit NonAsciiUnitAt(const char *text, std::size_t size);
 
@@ -63,9 +86,15 @@ inline std::size_t AfterTab(std::size_t column)
     return (column - 1) / 8 * 8 + 9;
 }
 
+// The blanks that end a run of text (a link, an address, a path, a word
+// and its signs), for the check and the typist alike.
 inline bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+inline bool IsBlank(std::string_view character)
+{
+    return character.size() == 1 && IsBlank(character[0]);
 }
 
 inline bool IsDecisiveLetter(char c)
