@@ -134,6 +134,15 @@
 
     let answered = Promise.resolve(); // the remote core's answers, made in the order of the keys
     let holding = 0; // keys held for the remote core's answer, not yet made
+    let waiting = 0; // keys whose answer has not come
+    // For the page's tests, as data-lumvarda tells that the extension works:
+    // whether answers are still due.
+    const showWaiting = () => {
+        if (waiting > 0)
+            document.documentElement.dataset.lumvardaWaiting = String(waiting);
+        else
+            delete document.documentElement.dataset.lumvardaWaiting;
+    };
 
     function onKeyDown(event) {
         if (!enabled || !core || event.isComposing)
@@ -167,6 +176,8 @@
             ++holding;
         }
         const asked = holding > 1 ? null : core.press(atKey?.before ?? '', kind, text, command);
+        ++waiting;
+        showWaiting();
         answered = answered.then(async () => {
             const at = asked ? atKey : caretText(field);
             const reply = await (asked ?? core.press(at?.before ?? '', kind, text, command));
@@ -175,11 +186,14 @@
                 applyEdit(field, at, reply.edit);
                 at.restore(caret); // after the keys that went in meanwhile
             }
-            if (held && !reply.dropKey)
+            // A held key goes where it was typed, or nowhere.
+            if (held && !reply.dropKey && fieldOf(field.ownerDocument.activeElement) === field)
                 field.ownerDocument.execCommand(kind === Keys.Backspace ? 'delete' : 'insertText', false, text);
         }).catch(() => {}).finally(() => {
             if (held)
                 --holding;
+            --waiting;
+            showWaiting();
         });
     }
 
