@@ -27,6 +27,14 @@ class Server:
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """A page asked for with "?strict" comes with the rules that many sites send: scripts of its
+    own only, and no WebAssembly."""
+
+    def end_headers(self):
+        if self.path.endswith("?strict"):
+            self.send_header("Content-Security-Policy", "script-src 'self' 'unsafe-inline'")
+        super().end_headers()
+
     def log_message(self, *args):
         pass
 
@@ -44,6 +52,22 @@ def until(condition, show="''"):
         const shadow = {MARKS};
         if (shadow) watch(shadow);
         setTimeout(() => reject(new Error(`not so after 20 s: {condition.replace('`', '')} (${{{show}}})`)), 20000);
+    }})"""
+
+
+def settled(read, expected):
+    """`read` (an expression) once it gives `expected`, or what it gives when the page has
+    been still for a while: a change that is due (an edit answered late) is waited for."""
+    return f"""new Promise((resolve) => {{
+        const value = () => {read};
+        if (value() === {json.dumps(expected)}) return resolve(value());
+        let quiet;
+        const observer = new MutationObserver(() => {{ if (value() === {json.dumps(expected)}) done(); }});
+        const done = () => {{ observer.disconnect(); document.removeEventListener('input', check, true); resolve(value()); }};
+        const check = () => {{ if (value() === {json.dumps(expected)}) done(); else {{ clearTimeout(quiet); quiet = setTimeout(done, 2000); }} }};
+        observer.observe(document, {{ subtree: true, childList: true, characterData: true }});
+        document.addEventListener('input', check, true);
+        quiet = setTimeout(done, 2000);
     }})"""
 
 

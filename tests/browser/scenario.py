@@ -34,15 +34,26 @@ def wrong_in(field, count):
                        f"document.getElementById({json.dumps(field)}).dataset.lumvardaWrong")
 
 
-def run(driver, server, results):
-    driver.navigate(f"{server.url}/fields.html")
-    driver.evaluate(pages.until("document.documentElement.dataset.lumvarda === 'on'"))
-
-    for name, fields, keys, expected in cases.TYPED:
+def typed(driver, results, table, page):
+    for name, fields, keys, expected in table:
         for field in fields:
             driver.evaluate(pages.reset(field))
             type_keys(driver, keys)
-            results.check(f"{field:9} {name}: {keys!r}", driver.evaluate(pages.read(field)), expected)
+            # A core in the extension's background answers after the key: its edit is awaited.
+            got = driver.evaluate(pages.settled(pages.read(field), expected))
+            results.check(f"{page:7} {field:9} {name}: {keys!r}", got, expected)
+
+
+def run(driver, server, results):
+    driver.navigate(f"{server.url}/fields.html?strict")
+    driver.evaluate(pages.until("document.documentElement.dataset.lumvarda === 'on'"))
+    typed(driver, results, cases.STRICT, "strict")
+    driver.evaluate(wrong_in("loaded", 3))
+    results.check("strict  loaded    3 wrong words marked", True, True)
+
+    driver.navigate(f"{server.url}/fields.html")
+    driver.evaluate(pages.until("document.documentElement.dataset.lumvarda === 'on'"))
+    typed(driver, results, cases.TYPED, "fields")
 
     # The page's own listeners saw the correction as typed text.
     driver.evaluate(pages.reset("textarea"))

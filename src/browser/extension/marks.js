@@ -36,19 +36,28 @@ globalThis.LumvardaMarks = (() => {
     }
 
     // Where a field's wrong words are, as the page counts: in a control its
-    // value; in an editable element each text node on its own.
-    function findIn(field) {
+    // value; in an editable element each text node on its own. (The core in
+    // the extension's background answers later: hence the waits.)
+    async function findIn(field) {
         const core = context.core();
         if (!core || !enabled)
             return [];
-        if (context.isControl(field))
-            return core.check(field.value);
+        if (context.isControl(field)) {
+            const text = field.value;
+            const words = await core.check(text);
+            return field.value === text ? words : null;
+        }
         const words = [];
         const walker = document.createTreeWalker(field, NodeFilter.SHOW_TEXT);
         for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-            if (/[xXhH]/.test(node.data))
-                for (const word of core.check(node.data))
+            if (/[xXhH]/.test(node.data)) {
+                const text = node.data;
+                for (const word of await core.check(text)) {
+                    if (node.data !== text)
+                        return null;
                     words.push({ ...word, node });
+                }
+            }
         }
         return words;
     }
@@ -131,12 +140,16 @@ globalThis.LumvardaMarks = (() => {
         CSS.highlights.set(HighlightName, new Highlight(...ranges));
     }
 
-    function update(field, typing) {
+    // False when the field changed while its words were found: it is found again.
+    async function update(field, typing) {
         if (!field.isConnected) {
             found.delete(field);
-            return;
+            return true;
         }
-        const words = findIn(field).filter((word) => !typing || !atCaret(field, word));
+        const all = await findIn(field);
+        if (!all)
+            return false;
+        const words = all.filter((word) => !typing || !atCaret(field, word));
         found.set(field, words);
         if (context.isControl(field)) {
             ensureHost();
@@ -144,15 +157,21 @@ globalThis.LumvardaMarks = (() => {
         }
         field.toggleAttribute('data-lumvarda-marked', words.length > 0);
         field.dataset.lumvardaWrong = String(words.length);
+        return true;
     }
 
-    function flush() {
-        scheduled = false;
-        for (const [field, typing] of pending)
-            update(field, typing);
+    async function flush() {
+        const fields = [...pending];
         pending.clear();
+        for (const [field, typing] of fields) {
+            if (!await update(field, typing))
+                pending.set(field, typing);
+        }
+        scheduled = false;
         drawHighlights();
         showBubble();
+        if (pending.size > 0)
+            schedule(...pending.entries().next().value);
     }
 
     function schedule(field, typing = false) {
