@@ -55,9 +55,7 @@ std::size_t Utf16Length(std::string_view utf8)
 
 FieldReply FieldTypist::press(const Key &key, std::string_view before)
 {
-    const std::optional<bool> wordBefore
-        = before.empty() ? false : IsWordCharacter(before.substr(before.size() - LastCharacterLength(before)));
-    const Reply reply = m_typist.press(key, wordBefore);
+    const Reply reply = m_typist.press(key, before);
     // In surrounding mode the typist commits each typed character itself;
     // the page types it instead, after the edit.
     std::string_view commit = reply.commit;
