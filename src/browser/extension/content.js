@@ -175,7 +175,10 @@
             event.preventDefault();
             ++holding;
         }
-        const asked = holding > 1 ? null : core.press(atKey?.before ?? '', kind, text, command);
+        // While a key is held, each key is asked about in its turn, once the
+        // edits before it are made: the typist hears the keys in their order,
+        // and edits only text that stands as it typed it.
+        const asked = holding > 0 ? null : core.press(atKey?.before ?? '', kind, text, command);
         ++waiting;
         showWaiting();
         answered = answered.then(async () => {
