@@ -55,19 +55,14 @@ def until(condition, show="''"):
     }})"""
 
 
-def settled(read, expected):
-    """`read` (an expression) once it gives `expected`, or what it gives when the page has
-    been still for a while: a change that is due (an edit answered late) is waited for."""
+def settled(read):
+    """`read` (an expression) once the extension has no answer due (a core in its background
+    answers each key a moment later)."""
     return f"""new Promise((resolve) => {{
-        const value = () => {read};
-        if (value() === {json.dumps(expected)}) return resolve(value());
-        let quiet;
-        const observer = new MutationObserver(() => {{ if (value() === {json.dumps(expected)}) done(); }});
-        const done = () => {{ observer.disconnect(); document.removeEventListener('input', check, true); resolve(value()); }};
-        const check = () => {{ if (value() === {json.dumps(expected)}) done(); else {{ clearTimeout(quiet); quiet = setTimeout(done, 2000); }} }};
-        observer.observe(document, {{ subtree: true, childList: true, characterData: true }});
-        document.addEventListener('input', check, true);
-        quiet = setTimeout(done, 2000);
+        const due = () => 'lumvardaWaiting' in document.documentElement.dataset;
+        if (!due()) return resolve({read});
+        const observer = new MutationObserver(() => {{ if (!due()) {{ observer.disconnect(); resolve({read}); }} }});
+        observer.observe(document.documentElement, {{ attributes: true }});
     }})"""
 
 

@@ -40,7 +40,7 @@ def typed(driver, results, table, page):
             driver.evaluate(pages.reset(field))
             type_keys(driver, keys)
             # A core in the extension's background answers after the key: its edit is awaited.
-            got = driver.evaluate(pages.settled(pages.read(field), expected))
+            got = driver.evaluate(pages.settled(pages.read(field)))
             results.check(f"{page:7} {field:9} {name}: {keys!r}", got, expected)
 
 
@@ -94,6 +94,23 @@ def run(driver, server, results):
         driver.evaluate("document.getElementById('word').focus()")
         driver.type(word + "\n")
         results.check(f"popup     {word!r}", driver.evaluate("document.getElementById('answer').textContent"), expected)
+
+    # The site switched off (what the popup's switch stores): nothing is set right there, until it is on again.
+    site = server.url.split("//", 1)[1]
+    switch = "(globalThis.browser ?? chrome).storage.local.set({{ offSites: {} }}).then(() => true)"
+    driver.evaluate(switch.format(json.dumps([site])))
+    driver.navigate(f"{server.url}/fields.html")
+    driver.evaluate(pages.until("document.documentElement.dataset.lumvarda === 'off'"))
+    driver.evaluate(pages.reset("textarea"))
+    driver.type("xavas ")
+    results.check("off       typed on a site switched off", driver.evaluate(pages.read("textarea")), "xavas ")
+    driver.navigate(driver.popup_url)
+    driver.evaluate(switch.format("[]"))
+    driver.navigate(f"{server.url}/fields.html")
+    driver.evaluate(pages.until("document.documentElement.dataset.lumvarda === 'on'"))
+    driver.evaluate(pages.reset("textarea"))
+    driver.type("xavas ")
+    results.check("on        typed on the site switched on again", driver.evaluate(pages.read("textarea")), "havas ")
 
 
 def main(name, start):

@@ -134,6 +134,15 @@
 
     let answered = Promise.resolve(); // the remote core's answers, made in the order of the keys
     let holding = 0; // keys held for the remote core's answer, not yet made
+    let waiting = 0; // keys whose answer has not come
+    // For the page's tests, as data-lumvarda tells that the extension works:
+    // whether answers are still due.
+    const showWaiting = () => {
+        if (waiting > 0)
+            document.documentElement.dataset.lumvardaWaiting = String(waiting);
+        else
+            delete document.documentElement.dataset.lumvardaWaiting;
+    };
 
     function onKeyDown(event) {
         if (!enabled || !core || event.isComposing)
@@ -166,7 +175,12 @@
             event.preventDefault();
             ++holding;
         }
-        const asked = holding > 1 ? null : core.press(atKey?.before ?? '', kind, text, command);
+        // While a key is held, each key is asked about in its turn, once the
+        // edits before it are made: the typist hears the keys in their order,
+        // and edits only text that stands as it typed it.
+        const asked = holding > 0 ? null : core.press(atKey?.before ?? '', kind, text, command);
+        ++waiting;
+        showWaiting();
         answered = answered.then(async () => {
             const at = asked ? atKey : caretText(field);
             const reply = await (asked ?? core.press(at?.before ?? '', kind, text, command));
@@ -175,11 +189,14 @@
                 applyEdit(field, at, reply.edit);
                 at.restore(caret); // after the keys that went in meanwhile
             }
-            if (held && !reply.dropKey)
+            // A held key goes where it was typed, or nowhere.
+            if (held && !reply.dropKey && fieldOf(field.ownerDocument.activeElement) === field)
                 field.ownerDocument.execCommand(kind === Keys.Backspace ? 'delete' : 'insertText', false, text);
         }).catch(() => {}).finally(() => {
             if (held)
                 --holding;
+            --waiting;
+            showWaiting();
         });
     }
 

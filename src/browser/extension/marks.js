@@ -8,6 +8,9 @@
 // of its text, invisible but for the lines, lies over it.
 globalThis.LumvardaMarks = (() => {
     const HighlightName = 'lumvarda-wrong';
+    // A longer field is not marked: its check, again at each key, would cost
+    // a frame (a 100 kB text takes about 2 ms; bench/browser_bench.py).
+    const MarkedUpTo = 200000;
     const found = new Map(); // field -> [{start, end, right, node?}]
     let host = null;
     let shadow = null;
@@ -41,6 +44,8 @@ globalThis.LumvardaMarks = (() => {
     async function findIn(field) {
         const core = context.core();
         if (!core || !enabled)
+            return [];
+        if (context.isControl(field) ? field.value.length > MarkedUpTo : (field.textContent?.length ?? 0) > MarkedUpTo)
             return [];
         if (context.isControl(field)) {
             const text = field.value;
