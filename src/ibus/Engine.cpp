@@ -54,8 +54,8 @@ gboolean handleKeyEvent(IBusEngine *engine, guint keyval, guint keycode, guint s
         return FALSE;
     Typist &typist = *self(engine)->typist;
     const Key key = KeyFromEvent(keyval, state);
-    const Reply reply = typist.press(key, key.kind == Key::Kind::Character ? self(engine)->surrounding->wordBeforeCursor(engine)
-                                                                          : std::nullopt);
+    const std::optional<std::string> before = self(engine)->surrounding->beforeCursor(engine);
+    const Reply reply = typist.press(key, before);
     if (!reply.consumed && reply.erase == 0 && reply.commit.empty())
         return FALSE;
     if (reply.preedit.empty() || !reply.commit.empty())

@@ -1,10 +1,9 @@
 #include "SurroundingText.h"
 
-#include "TypedCharacters.h"
-
-#include <string_view>
-
 namespace {
+
+// Characters: more than the longest word that the engine corrects, with its end.
+constexpr guint Tail = 128;
 
 guint referencesOf(IBusText *text)
 {
@@ -18,7 +17,7 @@ void SurroundingText::Require(IBusEngine *engine)
     ibus_engine_get_surrounding_text(engine, nullptr, nullptr, nullptr);
 }
 
-std::optional<bool> SurroundingText::wordBeforeCursor(IBusEngine *engine)
+std::optional<std::string> SurroundingText::beforeCursor(IBusEngine *engine)
 {
     if (!(engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT))
         return std::nullopt;
@@ -27,7 +26,7 @@ std::optional<bool> SurroundingText::wordBeforeCursor(IBusEngine *engine)
     guint anchor = 0;
     ibus_engine_get_surrounding_text(engine, &text, &cursor, &anchor);
     if (text == nullptr)
-        return false;
+        return std::string();
     if (m_transfer == Transfer::Unknown) {
         // Two calls in a row hand over the same text: a count that grew is a reference per call.
         const guint before = referencesOf(text);
@@ -37,14 +36,15 @@ std::optional<bool> SurroundingText::wordBeforeCursor(IBusEngine *engine)
         if (m_transfer == Transfer::Full)
             g_object_unref(again);
     }
+    std::string before;
     const gchar *all = ibus_text_get_text(text);
-    std::optional<bool> word = false;
-    if (all != nullptr && cursor > 0 && cursor <= static_cast<guint>(g_utf8_strlen(all, -1))) {
-        const gchar *before = g_utf8_offset_to_pointer(all, cursor - 1);
-        word = IsWordCharacter(std::string_view(before, static_cast<std::size_t>(g_utf8_next_char(before) - before)));
+    if (all != nullptr && cursor <= static_cast<guint>(g_utf8_strlen(all, -1))) {
+        const gchar *end = g_utf8_offset_to_pointer(all, cursor);
+        const gchar *start = g_utf8_offset_to_pointer(all, cursor > Tail ? cursor - Tail : 0);
+        before.assign(start, static_cast<std::size_t>(end - start));
     }
     // The engine still holds the text of its own until the client tells it anew.
     if (m_transfer == Transfer::Full)
         g_object_unref(text);
-    return word;
+    return before;
 }

@@ -5,6 +5,7 @@
 #include <ibus.h>
 
 #include <optional>
+#include <string>
 
 // How ibus_engine_get_surrounding_text() hands the text over. Its header
 // says it keeps the reference, yet libibus 1.5.27 adds one with each call
@@ -14,9 +15,9 @@ public:
     // Asks the client to keep the engine told of its text.
     static void Require(IBusEngine *engine);
 
-    // Whether the character before the cursor belongs to a word; nothing
-    // when the client does not tell its text.
-    std::optional<bool> wordBeforeCursor(IBusEngine *engine);
+    // The end of the text before the cursor (enough for any edit of the
+    // engine's); nothing when the client does not tell its text.
+    std::optional<std::string> beforeCursor(IBusEngine *engine);
 
 private:
     enum class Transfer { Unknown, None, Full };

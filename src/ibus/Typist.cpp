@@ -22,6 +22,37 @@ Reply taken(std::size_t erase, std::string commit, bool forward = false, std::st
     return reply;
 }
 
+// Whether the client holds `text` just before its cursor, as far as it
+// tells; a blank of the client's kind (a page's no-break space) stands for
+// the one typed.
+bool holds(std::optional<std::string_view> beforeCursor, std::string_view text)
+{
+    if (!beforeCursor)
+        return true;
+    std::string_view told = *beforeCursor;
+    for (; !text.empty(); text.remove_suffix(LastCharacterLength(text))) {
+        if (told.empty())
+            return false;
+        const std::string_view a = told.substr(told.size() - LastCharacterLength(told));
+        const std::string_view b = text.substr(text.size() - LastCharacterLength(text));
+        if (a != b && !(IsBlankOfAnyKind(a) && IsBlankOfAnyKind(b)))
+            return false;
+        told.remove_suffix(a.size());
+    }
+    return true;
+}
+
+// Whether the client holds the word under way before its cursor. It may
+// tell its text a key late (GTK 3 under load): the letters that the engine
+// committed and the text lacks are still on their way, before any erase.
+bool holdsWord(std::optional<std::string_view> beforeCursor, std::string_view word)
+{
+    for (; !word.empty(); word.remove_suffix(LastCharacterLength(word)))
+        if (holds(beforeCursor, word))
+            return true;
+    return !beforeCursor;
+}
+
 } // namespace
 
 Typist::Typist(const IgnoredWords *ignored, const WordSource *more)
@@ -64,7 +95,7 @@ void Typist::replaceLeadTail(const std::string &tail, const std::string &by)
         m_lead = m_lead.substr(0, m_lead.size() - tail.size()) + by;
 }
 
-Reply Typist::press(const Key &key, std::optional<bool> wordBeforeCursor)
+Reply Typist::press(const Key &key, std::optional<std::string_view> beforeCursor)
 {
     if (m_private || key.kind == Key::Kind::Modifier)
         return {};
@@ -74,7 +105,7 @@ Reply Typist::press(const Key &key, std::optional<bool> wordBeforeCursor)
     std::string held;
     if (std::exchange(m_held, false))
         held = m_previous->shown + m_previous->end;
-    Reply reply = keyReply(key, undoable, wordBeforeCursor);
+    Reply reply = keyReply(key, undoable, beforeCursor);
     if (!held.empty()) {
         // The held word goes first, and the key after it.
         reply.commit = held + reply.commit;
@@ -85,28 +116,32 @@ Reply Typist::press(const Key &key, std::optional<bool> wordBeforeCursor)
     return reply;
 }
 
-Reply Typist::keyReply(const Key &key, bool undoable, std::optional<bool> wordBeforeCursor)
+Reply Typist::keyReply(const Key &key, bool undoable, std::optional<std::string_view> beforeCursor)
 {
     if (key.command || key.kind == Key::Kind::Other)
         return flush();
     switch (key.kind) {
     case Key::Kind::Character:
-        if (IsWordCharacter(key.text))
-            return character(key.text, wordBeforeCursor);
-        return endWord(key.text, false);
+        // In the preedit, a sign that may join the word to a link keeps it
+        // under way: the word is judged with its whole run, as the check
+        // reads it (surrounding mode sets it right afterwards instead).
+        if (IsWordCharacter(key.text)
+            || (m_mode == Mode::Preedit && !m_word.empty() && !m_leaveAlone && WordWaitsForItsRun(key.text)))
+            return character(key.text, beforeCursor);
+        return endWord(key.text, false, beforeCursor);
     case Key::Kind::LineEnd: {
-        Reply reply = endWord({}, true);
+        Reply reply = endWord({}, true, beforeCursor);
         m_previous.reset(); // the client may have acted on it: nothing to take back
         return reply;
     }
     case Key::Kind::Backspace:
-        if (undoable && m_word.empty() && m_previous) {
+        if (undoable && m_word.empty() && m_previous && holds(beforeCursor, m_previous->shown + m_previous->end)) {
             Ended &ended = *m_previous;
             Reply reply = taken(CharacterCount(ended.shown) + CharacterCount(ended.end), ended.typed + ended.end);
             takeBack(ended);
             return reply;
         }
-        return backspace();
+        return backspace(beforeCursor);
     default:
         return {};
     }
@@ -146,9 +181,13 @@ Reply Typist::backspaceOverHeld(bool undoable)
     return taken(0, {}, false, m_word);
 }
 
-Reply Typist::character(const std::string &text, std::optional<bool> wordBeforeCursor)
+Reply Typist::character(const std::string &text, std::optional<std::string_view> beforeCursor)
 {
     if (m_word.empty()) {
+        std::optional<bool> wordBeforeCursor;
+        if (beforeCursor)
+            wordBeforeCursor = !beforeCursor->empty()
+                               && IsWordCharacter(beforeCursor->substr(beforeCursor->size() - LastCharacterLength(*beforeCursor)));
         if (m_before == Before::Fresh)
             m_leaveAlone = wordBeforeCursor.value_or(false);
         else if (m_before == Before::Unknown)
@@ -181,7 +220,7 @@ Reply Typist::handedOn(Reply reply) const
     return reply;
 }
 
-Reply Typist::endWord(const std::string &end, bool handOn)
+Reply Typist::endWord(const std::string &end, bool handOn, std::optional<std::string_view> beforeCursor)
 {
     Ended ended{.typed = m_word, .shown = m_word, .end = end, .leaveAlone = m_leaveAlone, .alone = m_lead.empty()};
     // Where the engine may set right what it committed, a word ended by a
@@ -191,6 +230,8 @@ Reply Typist::endWord(const std::string &end, bool handOn)
         // The check reads the word in its token: "@hato" is a handle, "a.hato" a host name.
         ended.shown = CorrectedInRun(m_judge, m_lead + m_word + end, m_lead.size(), m_word.size());
     }
+    if (m_mode == Mode::Surrounding && !holdsWord(beforeCursor, m_word))
+        ended.shown = m_word; // an erase would not land on the word
     const bool corrected = ended.shown != ended.typed;
     Reply reply = taken(0, {});
     m_held = m_mode == Mode::Preedit && corrected && !end.empty();
@@ -251,18 +292,22 @@ std::string Typist::harBefore() const
     return m_judge.harBefore(m_previous->shown, m_word);
 }
 
-Reply Typist::backspace()
+Reply Typist::backspace(std::optional<std::string_view> beforeCursor)
 {
+    // Erased by the engine, since a client resets its input method when it
+    // deletes (GTK does); handed to the client where the erase would not land.
     if (!m_word.empty()) {
-        m_word.resize(m_word.size() - LastCharacterLength(m_word));
-        if (m_mode == Mode::Surrounding)
-            return taken(1, {});
-        return taken(0, {}, false, m_word);
+        const std::string last = m_word.substr(m_word.size() - LastCharacterLength(m_word));
+        m_word.resize(m_word.size() - last.size());
+        if (m_mode == Mode::Preedit)
+            return taken(0, {}, false, m_word);
+        return holds(beforeCursor, last) ? taken(1, {}) : handedOn(taken(0, {}));
     }
     if (m_mode == Mode::Surrounding && m_previous && !m_previous->end.empty()) {
         // Back over the end, into the word before it, which stays as it is now.
+        const bool lands = holds(beforeCursor, m_previous->end);
         reopenPrevious();
-        return taken(1, {});
+        return lands ? taken(1, {}) : handedOn(taken(0, {}));
     }
     forget(Before::Unknown);
     return handedOn(taken(0, {}));

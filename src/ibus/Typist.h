@@ -46,10 +46,13 @@ public:
     // outlive the typist; `ignored` may change.
     explicit Typist(const IgnoredWords *ignored = nullptr, const WordSource *more = nullptr);
 
-    // `wordBeforeCursor`: whether the client's text just before the cursor
-    // is part of a word, when the client tells; asked only where the
-    // engine's own keys leave it unknown.
-    Reply press(const Key &key, std::optional<bool> wordBeforeCursor = std::nullopt);
+    // `beforeCursor`: the end of the client's text before the cursor, when
+    // the client tells it. Whether a word goes on from it is asked only
+    // where the engine's own keys leave it unknown; an edit of text already
+    // handed over is made only where the client holds that text there (a
+    // client that tells it wrong, as Writer leaves out the blanks that end
+    // a paragraph, would apply the edit elsewhere).
+    Reply press(const Key &key, std::optional<std::string_view> beforeCursor = std::nullopt);
 
     // Focus came or went, the cursor moved or the client reset its input:
     // what is under way stays as typed and is forgotten.
@@ -74,15 +77,15 @@ private:
         bool alone = false; // nothing stood before it since the last blank
     };
 
-    Reply keyReply(const Key &key, bool undoable, std::optional<bool> wordBeforeCursor);
+    Reply keyReply(const Key &key, bool undoable, std::optional<std::string_view> beforeCursor);
     Reply backspaceOverHeld(bool undoable);
     void takeBack(Ended &ended);
     void reopenPrevious();
-    Reply character(const std::string &text, std::optional<bool> wordBeforeCursor);
-    Reply endWord(const std::string &end, bool handOn);
+    Reply character(const std::string &text, std::optional<std::string_view> beforeCursor);
+    Reply endWord(const std::string &end, bool handOn, std::optional<std::string_view> beforeCursor);
     std::string harBefore() const;
     Reply handedOn(Reply reply) const;
-    Reply backspace();
+    Reply backspace(std::optional<std::string_view> beforeCursor);
     Reply flush();
     void forget(Before before);
     void replaceLeadTail(const std::string &tail, const std::string &by);

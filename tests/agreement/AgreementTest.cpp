@@ -132,9 +132,7 @@ std::string byTheTypist(const std::string &line, const WordSource *more)
             client.resize(client.size() - LastCharacterLength(client));
     };
     const auto press = [&](const Key &key) {
-        const std::string_view last = client.empty() ? std::string_view()
-                                                     : std::string_view(client).substr(client.size() - LastCharacterLength(client));
-        const Reply reply = typist.press(key, IsWordCharacter(last));
+        const Reply reply = typist.press(key, client);
         for (std::size_t i = 0; i < reply.erase; ++i)
             eraseOne();
         client += reply.commit;

@@ -21,6 +21,12 @@ TYPED = [
     ("a password is never touched", ("password",), "xavas xozir ", "xavas xozir "),
 ]
 
+# A page whose rules forbid scripts to compile WebAssembly (Chromium applies them to the
+# extension's content script too): the same rules hold there.
+STRICT = [row for row in TYPED if row[0] in (
+    "several wrong words", "capitals kept", "Backspace after a correction takes it back",
+    "a word taken back is not set right again there", "a right sentence is left")]
+
 # A text pasted into a field: its wrong words are marked, and the mark fixes them.
 PASTED = "Bu xavas emas, xozir keldi"
 PASTED_WRONG = ["xavas", "xozir"]

@@ -27,6 +27,14 @@ class Server:
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """A page asked for with "?strict" comes with the rules that many sites send: scripts of its
+    own only, and no WebAssembly."""
+
+    def end_headers(self):
+        if self.path.endswith("?strict"):
+            self.send_header("Content-Security-Policy", "script-src 'self' 'unsafe-inline'")
+        super().end_headers()
+
     def log_message(self, *args):
         pass
 
@@ -44,6 +52,17 @@ def until(condition, show="''"):
         const shadow = {MARKS};
         if (shadow) watch(shadow);
         setTimeout(() => reject(new Error(`not so after 20 s: {condition.replace('`', '')} (${{{show}}})`)), 20000);
+    }})"""
+
+
+def settled(read):
+    """`read` (an expression) once the extension has no answer due (a core in its background
+    answers each key a moment later)."""
+    return f"""new Promise((resolve) => {{
+        const due = () => 'lumvardaWaiting' in document.documentElement.dataset;
+        if (!due()) return resolve({read});
+        const observer = new MutationObserver(() => {{ if (!due()) {{ observer.disconnect(); resolve({read}); }} }});
+        observer.observe(document.documentElement, {{ attributes: true }});
     }})"""
 
 

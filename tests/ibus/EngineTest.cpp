@@ -40,6 +40,7 @@ protected:
 TEST_F(EngineTest, KeepsNoReferenceToTheClientsText)
 {
     g_signal_emit_by_name(m_engine, "focus-in");
+    press(IBUS_KEY_a); // before the client told its text
     IBusText *text = IBUS_TEXT(g_object_ref_sink(ibus_text_new_from_string("salom")));
     tell(text, 5);
     const guint before = G_OBJECT(text)->ref_count;

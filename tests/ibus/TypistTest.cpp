@@ -54,26 +54,38 @@ std::vector<Key> keysOf(std::string_view typed)
 
 // A text field that applies replies in their order, and acts on a key
 // itself as a field does: a character is typed, Backspace removes one,
-// Return and Tab are written out.
+// Return and Tab are written out. Writer's kind tells its text without the
+// blanks that end it and erases counting from there.
 class Client {
 public:
-    explicit Client(std::string text = {})
+    enum class Tells { All, WithoutEndingBlanks, OneKeyLate };
+
+    explicit Client(std::string text = {}, Tells tells = Tells::All)
         : m_text(std::move(text))
+        , m_tells(tells)
     {}
 
     void apply(const Key &key, const Reply &reply)
     {
-        for (std::size_t i = 0; i < reply.erase; ++i)
-            eraseOne();
-        m_text += reply.commit;
+        m_late = m_text;
+        std::string told(m_tells == Tells::OneKeyLate ? m_text : beforeCursor());
+        const std::string after = m_text.substr(told.size());
+        for (std::size_t i = 0; i < reply.erase && !told.empty(); ++i)
+            told.resize(told.size() - LastCharacterLength(told));
+        m_text = told + after + reply.commit;
         if (!reply.consumed || reply.forward)
             act(key);
         m_preedit = reply.preedit;
     }
 
-    bool wordBeforeCursor() const
+    std::string_view beforeCursor() const
     {
-        return !m_text.empty() && IsWordCharacter(std::string_view(m_text).substr(m_text.size() - LastCharacterLength(m_text)));
+        if (m_tells == Tells::OneKeyLate)
+            return m_late;
+        std::string_view text = m_text;
+        while (m_tells == Tells::WithoutEndingBlanks && text.ends_with(' '))
+            text.remove_suffix(1);
+        return text;
     }
 
     std::string shown() const { return m_text + m_preedit; }
@@ -96,6 +108,8 @@ private:
 
     std::string m_text;
     std::string m_preedit;
+    Tells m_tells;
+    std::string m_late; // the text before the last key
 };
 
 // Types `typed` into `client`; the client tells the engine about the text
@@ -103,9 +117,9 @@ private:
 void type(Typist &typist, Client &client, std::string_view typed)
 {
     for (const Key &key : keysOf(typed)) {
-        std::optional<bool> before;
+        std::optional<std::string_view> before;
         if (typist.mode() == Typist::Mode::Surrounding)
-            before = client.wordBeforeCursor();
+            before = client.beforeCursor();
         client.apply(key, typist.press(key, before));
     }
 }
@@ -250,13 +264,52 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClientText, testing::ValuesIn(ClientTextCases),
 
 TEST(Typing, StaleTextBeforeTheCursorChangesNothing)
 {
-    // After an end the engine saw, what the client says is not asked.
+    // After an end the engine saw, whether a word goes on is not asked.
     Typist typist;
     typist.setMode(Typist::Mode::Surrounding);
     Client client;
     for (const Key &key : keysOf("ab hato "))
-        client.apply(key, typist.press(key, true));
+        client.apply(key, typist.press(key, "abhato"));
     EXPECT_EQ(client.shown(), "ab xato ");
+}
+
+// Writer tells its text without the blanks that end a paragraph and erases
+// counting from there: an erase after a blank would land a character early.
+// Where the client does not hold what an edit would remove, the key goes to
+// the client, which removes what the writer sees.
+const ClientTextCase TellsWithoutEndingBlanksCases[] = {
+    {"backspaceAfterARightWord", Typist::Mode::Surrounding, "", "bir havas \bi ", "bir havasi "},
+    {"backspaceAfterACorrectionRemovesTheBlank", Typist::Mode::Surrounding, "", "hato \bva ", "xatova "},
+    {"backspaceAfterACorrectionAlone", Typist::Mode::Surrounding, "", "bir hato \b", "bir xato"},
+    {"backspaceAfterAComma", Typist::Mode::Surrounding, "", "bir havas, \b\bi ", "bir havasi "},
+    {"backspaceInsideAWord", Typist::Mode::Surrounding, "", "hatx\bo ", "xato "},
+    {"wordAfterABlank", Typist::Mode::Surrounding, "", "bir hato ", "bir xato "},
+};
+
+class TellsWithoutEndingBlanks : public testing::TestWithParam<ClientTextCase> {};
+
+TEST_P(TellsWithoutEndingBlanks, NothingTypedIsDamaged)
+{
+    const ClientTextCase &c = GetParam();
+    Typist typist;
+    typist.setMode(c.mode);
+    Client client(c.before, Client::Tells::WithoutEndingBlanks);
+    type(typist, client, c.typed);
+    EXPECT_EQ(client.shown(), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TellsWithoutEndingBlanks, testing::ValuesIn(TellsWithoutEndingBlanksCases),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// GTK 3 under load may tell its text a key late: the engine's own letters
+// are still on their way, and the word is corrected all the same.
+TEST(Typing, TextToldAKeyLateStillCorrects)
+{
+    Typist typist;
+    typist.setMode(Typist::Mode::Surrounding);
+    Client client({}, Client::Tells::OneKeyLate);
+    type(typist, client, "bir hato, xavas ");
+    EXPECT_EQ(client.shown(), "bir xato, havas ");
 }
 
 TEST(Typing, ResetForgetsTheWord)
@@ -285,11 +338,13 @@ TEST(Typing, XarBeforeAWordThatOnlyHarQualifies)
 // whole run, as the check reads it, once the run ends.
 TEST(Typing, AWordBeforeALinksSignWaitsForItsRun)
 {
-    Typist typist;
-    typist.setMode(Typist::Mode::Surrounding);
-    Client client;
-    type(typist, client, "xamma@maxalla.uz hato. xavas/hato\n");
-    EXPECT_EQ(client.shown(), "xamma@maxalla.uz xato. havas/xato\n");
+    for (const Typist::Mode mode : {Typist::Mode::Surrounding, Typist::Mode::Preedit}) {
+        Typist typist;
+        typist.setMode(mode);
+        Client client;
+        type(typist, client, "xamma@maxalla.uz hato. xavas/hato\n");
+        EXPECT_EQ(client.shown(), "xamma@maxalla.uz xato. havas/xato\n") << (mode == Typist::Mode::Preedit);
+    }
 }
 
 TEST(Typing, IgnoredWordStays)

@@ -39,7 +39,7 @@ class Typing(ClientTest):
                 self.session.xdotool('key', 'Return')
             wait_for(lambda: text().count('\n') >= before + count, 'the lines', timeout=60)
 
-        type_lines(4)  # the engine's heap settles
+        type_lines(10)  # the engine settles: the judge makes its table of words after 64
         settled = self.session.engine_memory()
         type_lines(5000 // (len(line) + 1))
         grown = self.session.engine_memory() - settled

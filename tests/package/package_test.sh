@@ -129,6 +129,8 @@ if [[ $lexicon == lexicon ]]; then
     check_package lumvarda-lexicon "$(cat <<END
 -rw-r--r-- root/root ./usr/share/doc/lumvarda-lexicon/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/lumvarda-lexicon/copyright
+-rw-r--r-- root/root ./usr/share/doc/lumvarda-lexicon/dropped.tsv.gz
+-rw-r--r-- root/root ./usr/share/doc/lumvarda-lexicon/evidence.tsv.gz
 -rw-r--r-- root/root ./usr/share/lumvarda/lexicon
 END
 )"
