@@ -3,7 +3,7 @@ the same table for every browser. In `keys`, "\b" is Backspace and "\n" Enter; C
 is Enter with Ctrl held."""
 
 CTRL_ENTER = "\x01"
-EDITABLE = ("textarea", "input", "editable")
+EDITABLE = ("textarea", "input", "editable", "editor")
 
 # (name, fields, keys, the text the field holds afterwards)
 TYPED = [
@@ -18,6 +18,7 @@ TYPED = [
     ("no prose is left", EDITABLE, "@xavas www.xavas.uz ", "@xavas www.xavas.uz "),
     ("nothing while Ctrl is held", EDITABLE, "xavas" + CTRL_ENTER, "xavas"),
     ("Enter ends a word", ("textarea",), "xavas\n", "havas\n"),
+    ("Enter ends a word in an editable element", ("editable",), "xavas\n", "havas"),
     ("a password is never touched", ("password",), "xavas xozir ", "xavas xozir "),
 ]
 

@@ -69,7 +69,9 @@ def settled(read):
 def reset(field):
     return f"""(() => {{
         const field = document.getElementById({json.dumps(field)});
-        if ('value' in field) field.value = ''; else field.textContent = '';
+        if ('value' in field) field.value = '';
+        else if ('model' in field) {{ field.model = ''; field.draw(0); }}
+        else field.textContent = '';
         field.focus();
         window.seen = [];
         return true;
@@ -92,6 +94,19 @@ def mark_centre(field, index):
         const copy = [...{MARKS}.querySelectorAll('.copy')]
             .find((copy) => Math.abs(copy.getBoundingClientRect().top - over.top) < 1);
         const box = copy.querySelectorAll('span')[{index}].getBoundingClientRect();
+        return [box.left + box.width / 2, box.top + box.height / 2];
+    }})()"""
+
+
+def word_centre(field, word):
+    """The middle of the first `word` in an editable element's text."""
+    return f"""(() => {{
+        const node = [...document.getElementById({json.dumps(field)}).childNodes].find((n) => n.data?.includes({json.dumps(word)}));
+        const range = document.createRange();
+        const at = node.data.indexOf({json.dumps(word)});
+        range.setStart(node, at + 1);
+        range.setEnd(node, at + {len(word)} - 1);
+        const box = range.getBoundingClientRect();
         return [box.left + box.width / 2, box.top + box.height / 2];
     }})()"""
 

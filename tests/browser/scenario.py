@@ -62,9 +62,17 @@ def run(driver, server, results):
     results.check("textarea  the page's input listener saw the correction",
                   {"id": "textarea", "type": "insertText", "data": "havas"} in seen, True)
 
-    # Loaded text is marked.
+    # Loaded text is marked, in a textarea and in an editable element, and fixed from a mark there.
     driver.evaluate(wrong_in("loaded", 3))
     results.check("loaded    3 wrong words marked", True, True)
+    driver.evaluate(wrong_in("loaded-editable", 2))
+    driver.click(*driver.evaluate(pages.word_centre("loaded-editable", "xamma")))
+    driver.evaluate(pages.until(f"{pages.MARKS}.querySelector('.bubble [data-action=fix]').textContent === 'hamma'",
+                                f"{pages.MARKS}.innerHTML"))
+    driver.click(*driver.evaluate(pages.button_centre("fix")))
+    driver.evaluate(wrong_in("loaded-editable", 1))
+    results.check("editable  a loaded word fixed from its mark", driver.evaluate(pages.read("loaded-editable")),
+                  "Bu xavas emas, lekin hamma narsa joyida.")
 
     # Pasted text: marked, one word fixed from its mark, the other ignored.
     driver.evaluate(pages.reset("textarea"))

@@ -62,35 +62,40 @@
         const selection = field.ownerDocument.getSelection();
         if (!selection || !selection.isCollapsed || selection.rangeCount === 0)
             return null;
-        let node = selection.anchorNode;
-        let offset = selection.anchorOffset;
-        if (node && node.nodeType === Node.ELEMENT_NODE) {
-            const previous = offset > 0 ? node.childNodes[offset - 1] : null;
-            if (!previous || previous.nodeType !== Node.TEXT_NODE)
-                return { before: '', select: null, unchanged: () => false };
-            node = previous;
-            offset = previous.data.length;
-        }
-        if (!node || node.nodeType !== Node.TEXT_NODE)
-            return null;
-        const base = Math.max(0, offset - Window);
-        const textNode = node;
-        const before = textNode.data.slice(base, offset);
-        const select = (start, end) => {
-            const range = field.ownerDocument.createRange();
-            range.setStart(textNode, base + start);
-            range.setEnd(textNode, base + end);
-            selection.removeAllRanges();
-            selection.addRange(range);
+        const caretNode = () => {
+            const node = selection.anchorNode;
+            const offset = selection.anchorOffset;
+            if (node?.nodeType === Node.TEXT_NODE)
+                return [node, offset];
+            const previous = node?.nodeType === Node.ELEMENT_NODE && offset > 0 ? node.childNodes[offset - 1] : null;
+            return previous?.nodeType === Node.TEXT_NODE ? [previous, previous.data.length] : [null, 0];
         };
+        const [textNode, offset] = caretNode();
+        if (!textNode)
+            return selection.anchorNode?.nodeType === Node.ELEMENT_NODE
+                ? { before: '', select: null, unchanged: () => false } : null;
+        const base = Math.max(0, offset - Window);
+        const before = textNode.data.slice(base, offset);
+        // An editor that keeps its own text may have drawn it again in a new
+        // node since: the caret's node then stands for the old one.
+        const node = () => (textNode.isConnected ? textNode : caretNode()[0] ?? textNode);
         return {
             before,
-            select,
-            unchanged: (edit) => textNode.isConnected && unchangedAround(textNode.data.slice(base, offset), before, edit),
-            caret: () => [selection.anchorNode, selection.anchorOffset],
-            restore: ([node, at]) => {
-                if (node?.isConnected && node.nodeType === Node.TEXT_NODE && at <= node.data.length)
-                    selection.collapse(node, at);
+            target: (start, end) => new StaticRange({ startContainer: node(), startOffset: base + start,
+                endContainer: node(), endOffset: base + end }),
+            select: (start, end) => {
+                const range = field.ownerDocument.createRange();
+                range.setStart(node(), base + start);
+                range.setEnd(node(), base + end);
+                selection.removeAllRanges();
+                selection.addRange(range);
+            },
+            unchanged: (edit) => node().isConnected && unchangedAround(node().data.slice(base, offset), before, edit),
+            caret: () => selection.anchorOffset,
+            restore: (at) => {
+                const now = node();
+                if (now.isConnected && at <= now.data.length)
+                    selection.collapse(now, at);
             },
         };
     }
@@ -107,6 +112,8 @@
     function applyEdit(field, at, edit) {
         if (!at.select)
             return;
+        if (at.target && editorTakes(field, 'insertReplacementText', at.target(edit.start, edit.end), edit.text))
+            return;
         at.select(edit.start, edit.end);
         if (field.ownerDocument.execCommand('insertText', false, edit.text))
             return;
@@ -114,6 +121,18 @@
             field.setRangeText(edit.text, field.selectionStart, field.selectionEnd, 'end');
             field.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertReplacementText', data: edit.text }));
         }
+    }
+
+    // An editor that keeps its own text takes every change as beforeinput,
+    // and Chromium sends none for the insert command: the replacement is
+    // offered to it first, as a spelling tool's is. An editor that made it
+    // cancels the event; an element without one leaves it to the command.
+    function editorTakes(field, inputType, target, text) {
+        const data = new DataTransfer();
+        data.setData('text/plain', text);
+        const offer = new InputEvent('beforeinput', { inputType, data: text || null, dataTransfer: data,
+            targetRanges: [target], bubbles: true, cancelable: true, composed: true });
+        return offer.getTargetRanges().length === 1 && !field.dispatchEvent(offer);
     }
 
     const Modifiers = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock', 'Fn', 'OS']);
@@ -191,13 +210,25 @@
             }
             // A held key goes where it was typed, or nowhere.
             if (held && !reply.dropKey && fieldOf(field.ownerDocument.activeElement) === field)
-                field.ownerDocument.execCommand(kind === Keys.Backspace ? 'delete' : 'insertText', false, text);
+                makeKey(field, kind === Keys.Backspace ? '' : text);
         }).catch(() => {}).finally(() => {
             if (held)
                 --holding;
             --waiting;
             showWaiting();
         });
+    }
+
+    // A held key made as the page's own: Backspace ('') or a character.
+    function makeKey(field, text) {
+        const at = caretText(field);
+        if (at?.target) {
+            const end = at.before.length;
+            const start = text ? end : end - ([...at.before].at(-1)?.length ?? 0);
+            if (editorTakes(field, text ? 'insertText' : 'deleteContentBackward', at.target(start, end), text))
+                return;
+        }
+        field.ownerDocument.execCommand(text ? 'insertText' : 'delete', false, text);
     }
 
     function forget() {
