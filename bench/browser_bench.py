@@ -1,21 +1,24 @@
 #!/usr/bin/env python3
 """What the browser extension costs: its size, and the time of one key, in the WebAssembly
-core alone (node) and in the page (Chromium headless, the extension's keydown listener as
-the page's own listeners around it see it).
+core alone (node) and in the page (Chromium and Firefox headless, the extension's keydown
+listener as the page's own listeners around it see it).
 
     bench/browser_bench.py BUILD_FOLDER     (e.g. build/default)"""
 
 import glob
+import json
 import os
 import statistics
 import subprocess
 import sys
+import uuid
 
 here = os.path.dirname(os.path.abspath(__file__))
 tests = os.path.join(here, "..", "tests", "browser")
 sys.path.insert(0, tests)
 import pages  # noqa: E402
 from cdp import Chromium, Page  # noqa: E402
+from marionette import Firefox  # noqa: E402
 
 LINES = os.path.join(tests, "data", "corpus-lines.txt")
 
@@ -74,30 +77,54 @@ def sizes(build):
     return folder
 
 
-def in_chromium(folder):
-    server = pages.Server()
+TYPED = " ".join(line for line in open(LINES, encoding="utf-8").read().split("\n") if line)[:1500]
+
+
+def report(browser, spent):
+    spent = [t * 1000 for t in spent]
+    print(f"{browser}, the extension's keydown listener: {statistics.mean(spent):.1f} µs on average over "
+          f"{len(spent)} keys, {statistics.median(spent):.0f} µs median, {max(spent):.0f} µs at most "
+          f"(the page's clock has a coarse grain: the mean is the figure)")
+
+
+def in_chromium(folder, server):
     browser = Chromium(folder)
     try:
         page = Page(browser)
         page.navigate(f"{server.url}/timed.html")
         page.evaluate(pages.until("document.documentElement.dataset.lumvarda === 'on'"))
         page.evaluate("document.getElementById('textarea').focus()")
-        text = " ".join(line for line in open(LINES, encoding="utf-8").read().split("\n") if line)[:1500]
-        page.type(text)
-        spent = [t * 1000 for t in page.evaluate("window.spent")]
-        print(f"chromium, the extension's keydown listener: {statistics.mean(spent):.1f} µs on average over "
-              f"{len(spent)} keys, {statistics.median(spent):.0f} µs median, {max(spent):.0f} µs at most "
-              f"(the page's clock has a coarse grain: the mean is the figure)")
+        page.type(TYPED)
+        report("chromium", page.evaluate("window.spent"))
     finally:
         browser.close()
-        server.close()
+
+
+def in_firefox(folder, server):
+    with open(os.path.join(folder, "manifest.json")) as manifest:
+        extension_id = json.load(manifest)["browser_specific_settings"]["gecko"]["id"]
+    firefox = Firefox(extension_id, str(uuid.uuid4()))
+    try:
+        firefox.send("Addon:Install", path=os.path.realpath(folder), temporary=True)
+        firefox.send("WebDriver:Navigate", url=f"{server.url}/timed.html")
+        firefox.evaluate(pages.until("document.documentElement.dataset.lumvarda === 'on'"))
+        firefox.evaluate("document.getElementById('textarea').focus()")
+        firefox.keys(list(TYPED))
+        report("firefox", firefox.evaluate("window.spent"))
+    finally:
+        firefox.close()
 
 
 def main():
     build = sys.argv[1]
     folder = sizes(build)
     subprocess.run(["node", "-e", CORE, folder, LINES], check=True)
-    in_chromium(folder)
+    server = pages.Server()
+    try:
+        in_chromium(folder, server)
+        in_firefox(folder, server)
+    finally:
+        server.close()
 
 
 if __name__ == "__main__":

@@ -16,30 +16,6 @@ std::size_t lastCharactersStart(std::string_view text, std::size_t count)
     return at;
 }
 
-char folded(char c)
-{
-    const char lower = static_cast<char>(c | 0x20);
-    return lower == 'h' || lower == 'x' ? 'x' : c;
-}
-
-// The typist's edits only change "x" and "h" letters: what it would erase
-// must stand there as it believes, but for those letters (and a blank of
-// the page's kind where it typed a space). Else the page changed the text
-// behind its back, and nothing is touched.
-bool sameButForXAndH(std::string_view field, std::string_view typist)
-{
-    while (!field.empty() && !typist.empty()) {
-        const std::size_t a = LastCharacterLength(field), b = LastCharacterLength(typist);
-        const std::string_view x = field.substr(field.size() - a), y = typist.substr(typist.size() - b);
-        const bool same = (a == 1 && b == 1 && folded(x[0]) == folded(y[0])) || x == y || (IsBlankOfAnyKind(x) && IsBlankOfAnyKind(y));
-        if (!same)
-            return false;
-        field.remove_suffix(a);
-        typist.remove_suffix(b);
-    }
-    return field.empty() && typist.empty();
-}
-
 } // namespace
 
 std::size_t Utf16Length(std::string_view utf8)
@@ -69,7 +45,7 @@ FieldReply FieldTypist::press(const Key &key, std::string_view before)
     if (reply.erase == 0 && commit.empty())
         return {.edit = std::nullopt, .dropKey = dropKey};
     const std::size_t start = lastCharactersStart(before, reply.erase);
-    if (start == std::string_view::npos || !sameButForXAndH(before.substr(start), commit)) {
+    if (start == std::string_view::npos) {
         m_typist.reset();
         return {};
     }

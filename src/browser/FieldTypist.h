@@ -1,8 +1,9 @@
 #pragma once
 
 // Keys in a page's field, edits of the field out: the input method's Typist
-// (src/ibus) decides, as it does for every program of the desktop, and this
-// adapter turns its reply into an edit of the text before the caret. The
+// (src/ibus) decides, as it does for every program of the desktop (it is
+// given the text before the caret, and edits only what stands there as it
+// typed it), and this adapter turns its reply into an edit of that text. The
 // extension's content script tells it each key before the key goes in, with
 // the field's text before the caret; it makes the edit through the page's
 // own editing path, then lets the key through or drops it.

@@ -122,7 +122,11 @@ Reply Typist::keyReply(const Key &key, bool undoable, std::optional<std::string_
         return flush();
     switch (key.kind) {
     case Key::Kind::Character:
-        if (IsWordCharacter(key.text))
+        // In the preedit, a sign that may join the word to a link keeps it
+        // under way: the word is judged with its whole run, as the check
+        // reads it (surrounding mode sets it right afterwards instead).
+        if (IsWordCharacter(key.text)
+            || (m_mode == Mode::Preedit && !m_word.empty() && !m_leaveAlone && WordWaitsForItsRun(key.text)))
             return character(key.text, beforeCursor);
         return endWord(key.text, false, beforeCursor);
     case Key::Kind::LineEnd: {

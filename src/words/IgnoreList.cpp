@@ -146,8 +146,10 @@ bool IgnoreList::refresh()
     return true;
 }
 
-std::string IgnoreList::add(const std::string &given, std::string_view word)
+std::string IgnoreList::add(const std::string &given, std::string_view broken)
 {
+    const std::string unbroken = IgnoredWords::Unbroken(broken);
+    const std::string_view word = unbroken;
     if (IgnoredWords::WordOfLine(word).empty())
         return "not a word: " + std::string(WordOfALine(word));
     if (given.empty() || given[0] != '/')

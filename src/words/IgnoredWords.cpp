@@ -18,9 +18,26 @@ void IgnoredWords::insertLines(std::string_view bytes)
     }
 }
 
+std::string IgnoredWords::Unbroken(std::string_view word)
+{
+    std::string joined;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        std::size_t next = i + 1;
+        next += next < word.size() && word[next] == '\r';
+        if (word[i] == '-' && next < word.size() && word[next] == '\n') {
+            for (i = next + 1; i < word.size() && (word[i] == ' ' || word[i] == '\t');)
+                ++i;
+            --i;
+            continue;
+        }
+        joined += word[i];
+    }
+    return joined;
+}
+
 bool IgnoredWords::insert(std::string_view word)
 {
-    std::string listed = WordOfLine(word);
+    std::string listed = WordOfLine(Unbroken(word));
     if (listed.empty() || m_words.size() >= MaxWords)
         return false;
     m_words.insert(std::move(listed));

@@ -1,6 +1,7 @@
 #include "Lexicon.h"
 
 #include "LexiconEndings.h"
+#include "OwnWords.h"
 #include "SpellingIndex.h"
 
 #include <algorithm>
@@ -162,8 +163,9 @@ Lexicon::Found Lexicon::find(std::string_view spelling, std::size_t at) const
     return Found::Corrected;
 }
 
-// `word` (at `at` in m_answer) held whole, by the lexicon or by the list's
-// rows: its right letters written into m_answer.
+// `word` (at `at` in m_answer), a part of a longer word, held whole by the
+// lexicon or by the list's rows: its right letters written into m_answer.
+// A note row's word and a word of its own are right as they stand.
 bool Lexicon::readHeld(std::string_view word, std::size_t at) const
 {
     if (find(word, at) != Found::None)
@@ -171,7 +173,7 @@ bool Lexicon::readHeld(std::string_view word, std::size_t at) const
     const WordListRow *row = FindSpelling(word);
     if (row == nullptr)
         return false;
-    if (!isNoteRow(*row) && row->ResultText.size() == word.size())
+    if (!isNoteRow(*row) && !IsWordOfItsOwn(word, true) && row->ResultText.size() == word.size())
         m_answer.replace(at, word.size(), row->ResultText);
     return true;
 }

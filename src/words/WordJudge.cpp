@@ -230,7 +230,9 @@ const Judgement &WordJudge::judgeBroken(std::string_view text)
         if (judgement.verdict == Judgement::Verdict::Wrong) {
             judgement = withoutIgnored(joined, judgement);
             m_last = {};
-            if (judgement.verdict == Judgement::Verdict::Ignored) {
+            // Ignored as the writer added it: joined without the break.
+            if (judgement.verdict == Judgement::Verdict::Ignored
+                || (m_ignored != nullptr && m_ignored->contains(IgnoredWords::Unbroken(text)))) {
                 m_last.verdict = Judgement::Verdict::Ignored;
                 return m_last;
             }

@@ -126,6 +126,96 @@ bool WordScanner::notProse(std::size_t start, std::size_t end)
     return m_runIsNotProse;
 }
 
+namespace {
+
+// Where a word that reaches the apostrophe sign or hyphen `sign` at `at`
+// goes on: at the word unit after it, or, after a hyphen at a line's end,
+// at the next line's first one after its indent (then `column` is that
+// unit's column). None when the word ends before the sign.
+struct GoesOn {
+    std::size_t at;
+    std::size_t column = 0; // on the next line; 0 when on the same one
+};
+std::optional<GoesOn> goesOnAfter(const char *text, std::size_t size, std::size_t at, const TextUnit &sign)
+{
+    const std::size_t after = at + sign.length;
+    if (sign.kind == UnitKind::Hyphen) {
+        std::size_t resume = after;
+        resume += resume < size && text[resume] == '\r';
+        if (resume < size && text[resume] == '\n') {
+            std::size_t indent = 1;
+            for (++resume; resume < size && (text[resume] == ' ' || text[resume] == '\t'); ++resume)
+                indent = text[resume] == '\t' ? AfterTab(indent) : indent + 1;
+            if (resume < size && IsWordUnit(UnitAt(text + resume, size - resume).kind))
+                return GoesOn{resume, indent};
+        }
+    }
+    if (after < size && IsWordUnit(UnitAt(text + after, size - after).kind))
+        return GoesOn{after};
+    return std::nullopt;
+}
+
+} // namespace
+
+// From the word unit at `at` to the word's end: its letters, the signs
+// between them, a line-end hyphen's break, and a final "oʻ"'s or "gʻ"'s
+// sign. Moves `at`, `line` and `column` past it; returns whether it has an
+// "x" or "h".
+bool WordScanner::scanWord(ScannedWord &word, std::size_t &at, std::size_t &line, std::size_t &column) const
+{
+    const char *text = m_piece.data();
+    const std::size_t size = m_piece.size();
+    TextUnit unit = UnitAt(text + at, size - at);
+    bool decisive = false;
+    char last = 0;
+    for (;;) {
+        word.listable = word.listable && unit.kind == UnitKind::Letter;
+        word.invalid = word.invalid || unit.kind == UnitKind::Invalid;
+        last = text[at];
+        decisive = decisive || IsDecisiveLetter(last);
+        at += unit.length;
+        ++column;
+        // Most of a text: a run of ASCII letters.
+        const std::size_t runStart = at;
+        unsigned char bits = 0;
+        for (unsigned char b = 0; at < size && (b = AsciiLetterBits[static_cast<unsigned char>(text[at])]) != 0; ++at)
+            bits |= b;
+        if (at != runStart) {
+            column += at - runStart;
+            last = text[at - 1];
+            decisive = decisive || (bits & DecisiveBit) != 0;
+        }
+        if (at == size)
+            return decisive;
+        const TextUnit next = UnitAt(text + at, size - at);
+        if (IsWordUnit(next.kind)) {
+            unit = next;
+            continue;
+        }
+        if (next.kind != UnitKind::Apostrophe && next.kind != UnitKind::Hyphen)
+            return decisive;
+        if (const std::optional<GoesOn> on = goesOnAfter(text, size, at, next)) {
+            if (on->column != 0) {
+                ++line;
+                column = on->column;
+                word.broken = true;
+            } else {
+                ++column;
+            }
+            at = on->at;
+            unit = UnitAt(text + at, size - at);
+            continue;
+        }
+        // The "oʻ" and "gʻ" that end a word.
+        const char l = static_cast<char>(last | 0x20);
+        if (next.kind == UnitKind::Apostrophe && (l == 'o' || l == 'g')) {
+            at += next.length;
+            ++column;
+        }
+        return decisive;
+    }
+}
+
 std::optional<ScannedWord> WordScanner::next()
 {
     const char *text = m_piece.data();
@@ -135,7 +225,7 @@ std::optional<ScannedWord> WordScanner::next()
     std::size_t line = m_line;
     std::size_t column = m_column;
     while (at < size) {
-        TextUnit unit = UnitAt(text + at, size - at);
+        const TextUnit unit = UnitAt(text + at, size - at);
         if (unit.kind == UnitKind::Newline) {
             ++line;
             column = 1;
@@ -149,71 +239,7 @@ std::optional<ScannedWord> WordScanner::next()
         }
         const std::size_t start = at;
         ScannedWord word{{}, line, column, m_pieceOffset + start, true, false, false, false, false};
-        bool decisive = false;
-        char last = 0;
-        for (;;) {
-            word.listable = word.listable && unit.kind == UnitKind::Letter;
-            word.invalid = word.invalid || unit.kind == UnitKind::Invalid;
-            last = text[at];
-            decisive = decisive || IsDecisiveLetter(last);
-            at += unit.length;
-            ++column;
-            // Most of a text: a run of ASCII letters.
-            const std::size_t runStart = at;
-            unsigned char bits = 0;
-            for (unsigned char b = 0; at < size && (b = AsciiLetterBits[static_cast<unsigned char>(text[at])]) != 0; ++at)
-                bits |= b;
-            if (at != runStart) {
-                column += at - runStart;
-                last = text[at - 1];
-                decisive = decisive || (bits & DecisiveBit) != 0;
-            }
-            if (at == size)
-                break;
-            const TextUnit next = UnitAt(text + at, size - at);
-            if (IsWordUnit(next.kind)) {
-                unit = next;
-                continue;
-            }
-            if (next.kind != UnitKind::Apostrophe && next.kind != UnitKind::Hyphen)
-                break;
-            const std::size_t after = at + next.length;
-            if (next.kind == UnitKind::Hyphen) {
-                // A word broken at a line's end goes on after the line break
-                // and the next line's indent.
-                std::size_t resume = after;
-                resume += resume < size && text[resume] == '\r';
-                if (resume < size && text[resume] == '\n') {
-                    std::size_t indent = 1;
-                    for (++resume; resume < size && (text[resume] == ' ' || text[resume] == '\t'); ++resume)
-                        indent = text[resume] == '\t' ? AfterTab(indent) : indent + 1;
-                    if (resume < size && IsWordUnit(UnitAt(text + resume, size - resume).kind)) {
-                        ++line;
-                        column = indent;
-                        at = resume;
-                        word.broken = true;
-                        unit = UnitAt(text + at, size - at);
-                        continue;
-                    }
-                }
-            }
-            if (after < size) {
-                const TextUnit following = UnitAt(text + after, size - after);
-                if (IsWordUnit(following.kind)) {
-                    at = after;
-                    ++column;
-                    unit = following;
-                    continue;
-                }
-            }
-            // The "oʻ" and "gʻ" that end a word.
-            const char l = static_cast<char>(last | 0x20);
-            if (next.kind == UnitKind::Apostrophe && (l == 'o' || l == 'g')) {
-                at = after;
-                ++column;
-            }
-            break;
-        }
+        const bool decisive = scanWord(word, at, line, column);
         word.cut = start < m_leadRunEnd || start >= m_tailRunStart;
         word.text = m_piece.subspan(start, at - start);
         // Only a word that a check may judge is weighed as prose.

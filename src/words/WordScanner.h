@@ -62,6 +62,7 @@ public:
 
 private:
     bool notProse(std::size_t start, std::size_t end);
+    bool scanWord(ScannedWord &word, std::size_t &at, std::size_t &line, std::size_t &column) const;
 
     // Whether the last piece ended inside a run between blanks, and how.
     enum class RunGoesOn { No, InsideARun, AfterABreak };

@@ -3,7 +3,7 @@ the same table for every browser. In `keys`, "\b" is Backspace and "\n" Enter; C
 is Enter with Ctrl held."""
 
 CTRL_ENTER = "\x01"
-EDITABLE = ("textarea", "input", "editable")
+EDITABLE = ("textarea", "input", "editable", "editor")
 
 # (name, fields, keys, the text the field holds afterwards)
 TYPED = [
@@ -18,8 +18,15 @@ TYPED = [
     ("no prose is left", EDITABLE, "@xavas www.xavas.uz ", "@xavas www.xavas.uz "),
     ("nothing while Ctrl is held", EDITABLE, "xavas" + CTRL_ENTER, "xavas"),
     ("Enter ends a word", ("textarea",), "xavas\n", "havas\n"),
+    ("Enter ends a word in an editable element", ("editable",), "xavas\n", "havas"),
     ("a password is never touched", ("password",), "xavas xozir ", "xavas xozir "),
 ]
+
+# A page whose rules forbid scripts to compile WebAssembly (Chromium applies them to the
+# extension's content script too): the same rules hold there.
+STRICT = [row for row in TYPED if row[0] in (
+    "several wrong words", "capitals kept", "Backspace after a correction takes it back",
+    "a word taken back is not set right again there", "a right sentence is left")]
 
 # A text pasted into a field: its wrong words are marked, and the mark fixes them.
 PASTED = "Bu xavas emas, xozir keldi"

@@ -29,6 +29,6 @@ for text in "${texts[@]}"; do
         status=1
     fi
     printf '%s: %s wrong words, %s edits while typing, the same in both\n' "$text" \
-        "$(grep -c '^check' "$out/native" || true)" "$(grep -c '^type' "$out/native" || true)"
+        "$(grep -c '^check' "$out/native" || true)" "$(grep -c '^type ' "$out/native" || true)"
 done
 exit $status

@@ -27,6 +27,14 @@ class Server:
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """A page asked for with "?strict" comes with the rules that many sites send: scripts of its
+    own only, and no WebAssembly."""
+
+    def end_headers(self):
+        if self.path.endswith("?strict"):
+            self.send_header("Content-Security-Policy", "script-src 'self' 'unsafe-inline'")
+        super().end_headers()
+
     def log_message(self, *args):
         pass
 
@@ -47,10 +55,23 @@ def until(condition, show="''"):
     }})"""
 
 
+def settled(read):
+    """`read` (an expression) once the extension has no answer due (a core in its background
+    answers each key a moment later)."""
+    return f"""new Promise((resolve) => {{
+        const due = () => 'lumvardaWaiting' in document.documentElement.dataset;
+        if (!due()) return resolve({read});
+        const observer = new MutationObserver(() => {{ if (!due()) {{ observer.disconnect(); resolve({read}); }} }});
+        observer.observe(document.documentElement, {{ attributes: true }});
+    }})"""
+
+
 def reset(field):
     return f"""(() => {{
         const field = document.getElementById({json.dumps(field)});
-        if ('value' in field) field.value = ''; else field.textContent = '';
+        if ('value' in field) field.value = '';
+        else if ('model' in field) {{ field.model = ''; field.draw(0); }}
+        else field.textContent = '';
         field.focus();
         window.seen = [];
         return true;
@@ -73,6 +94,19 @@ def mark_centre(field, index):
         const copy = [...{MARKS}.querySelectorAll('.copy')]
             .find((copy) => Math.abs(copy.getBoundingClientRect().top - over.top) < 1);
         const box = copy.querySelectorAll('span')[{index}].getBoundingClientRect();
+        return [box.left + box.width / 2, box.top + box.height / 2];
+    }})()"""
+
+
+def word_centre(field, word):
+    """The middle of the first `word` in an editable element's text."""
+    return f"""(() => {{
+        const node = [...document.getElementById({json.dumps(field)}).childNodes].find((n) => n.data?.includes({json.dumps(word)}));
+        const range = document.createRange();
+        const at = node.data.indexOf({json.dumps(word)});
+        range.setStart(node, at + 1);
+        range.setEnd(node, at + {len(word)} - 1);
+        const box = range.getBoundingClientRect();
         return [box.left + box.width / 2, box.top + box.height / 2];
     }})()"""
 

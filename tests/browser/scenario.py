@@ -34,15 +34,26 @@ def wrong_in(field, count):
                        f"document.getElementById({json.dumps(field)}).dataset.lumvardaWrong")
 
 
-def run(driver, server, results):
-    driver.navigate(f"{server.url}/fields.html")
-    driver.evaluate(pages.until("document.documentElement.dataset.lumvarda === 'on'"))
-
-    for name, fields, keys, expected in cases.TYPED:
+def typed(driver, results, table, page):
+    for name, fields, keys, expected in table:
         for field in fields:
             driver.evaluate(pages.reset(field))
             type_keys(driver, keys)
-            results.check(f"{field:9} {name}: {keys!r}", driver.evaluate(pages.read(field)), expected)
+            # A core in the extension's background answers after the key: its edit is awaited.
+            got = driver.evaluate(pages.settled(pages.read(field)))
+            results.check(f"{page:7} {field:9} {name}: {keys!r}", got, expected)
+
+
+def run(driver, server, results):
+    driver.navigate(f"{server.url}/fields.html?strict")
+    driver.evaluate(pages.until("document.documentElement.dataset.lumvarda === 'on'"))
+    typed(driver, results, cases.STRICT, "strict")
+    driver.evaluate(wrong_in("loaded", 3))
+    results.check("strict  loaded    3 wrong words marked", True, True)
+
+    driver.navigate(f"{server.url}/fields.html")
+    driver.evaluate(pages.until("document.documentElement.dataset.lumvarda === 'on'"))
+    typed(driver, results, cases.TYPED, "fields")
 
     # The page's own listeners saw the correction as typed text.
     driver.evaluate(pages.reset("textarea"))
@@ -51,9 +62,17 @@ def run(driver, server, results):
     results.check("textarea  the page's input listener saw the correction",
                   {"id": "textarea", "type": "insertText", "data": "havas"} in seen, True)
 
-    # Loaded text is marked.
+    # Loaded text is marked, in a textarea and in an editable element, and fixed from a mark there.
     driver.evaluate(wrong_in("loaded", 3))
     results.check("loaded    3 wrong words marked", True, True)
+    driver.evaluate(wrong_in("loaded-editable", 2))
+    driver.click(*driver.evaluate(pages.word_centre("loaded-editable", "xamma")))
+    driver.evaluate(pages.until(f"{pages.MARKS}.querySelector('.bubble [data-action=fix]').textContent === 'hamma'",
+                                f"{pages.MARKS}.innerHTML"))
+    driver.click(*driver.evaluate(pages.button_centre("fix")))
+    driver.evaluate(wrong_in("loaded-editable", 1))
+    results.check("editable  a loaded word fixed from its mark", driver.evaluate(pages.read("loaded-editable")),
+                  "Bu xavas emas, lekin hamma narsa joyida.")
 
     # Pasted text: marked, one word fixed from its mark, the other ignored.
     driver.evaluate(pages.reset("textarea"))
@@ -83,6 +102,23 @@ def run(driver, server, results):
         driver.evaluate("document.getElementById('word').focus()")
         driver.type(word + "\n")
         results.check(f"popup     {word!r}", driver.evaluate("document.getElementById('answer').textContent"), expected)
+
+    # The site switched off (what the popup's switch stores): nothing is set right there, until it is on again.
+    site = server.url.split("//", 1)[1]
+    switch = "(globalThis.browser ?? chrome).storage.local.set({{ offSites: {} }}).then(() => true)"
+    driver.evaluate(switch.format(json.dumps([site])))
+    driver.navigate(f"{server.url}/fields.html")
+    driver.evaluate(pages.until("document.documentElement.dataset.lumvarda === 'off'"))
+    driver.evaluate(pages.reset("textarea"))
+    driver.type("xavas ")
+    results.check("off       typed on a site switched off", driver.evaluate(pages.read("textarea")), "xavas ")
+    driver.navigate(driver.popup_url)
+    driver.evaluate(switch.format("[]"))
+    driver.navigate(f"{server.url}/fields.html")
+    driver.evaluate(pages.until("document.documentElement.dataset.lumvarda === 'on'"))
+    driver.evaluate(pages.reset("textarea"))
+    driver.type("xavas ")
+    results.check("on        typed on the site switched on again", driver.evaluate(pages.read("textarea")), "havas ")
 
 
 def main(name, start):

@@ -59,6 +59,13 @@ TEST(LexiconCommand, CorrectsWordsBeyondTheRows)
     EXPECT_EQ(run.err, "");
 }
 
+TEST(LexiconCommand, FixesWordsBeyondTheRows)
+{
+    const ProgramRun run = RunProgram(Program, {"--check", "--fix"}, "Ruhsatnomalarimizdan va Sarlavxa, Honda.\n");
+    EXPECT_EQ(run.out, "Ruxsatnomalarimizdan va Sarlavha, Honda.\n");
+    EXPECT_EQ(run.status, 1);
+}
+
 TEST(LexiconCommand, VersionNamesTheLexicon)
 {
     const ProgramRun run = RunProgram(Program, {"--version"});

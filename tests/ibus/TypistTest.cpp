@@ -338,11 +338,13 @@ TEST(Typing, XarBeforeAWordThatOnlyHarQualifies)
 // whole run, as the check reads it, once the run ends.
 TEST(Typing, AWordBeforeALinksSignWaitsForItsRun)
 {
-    Typist typist;
-    typist.setMode(Typist::Mode::Surrounding);
-    Client client;
-    type(typist, client, "xamma@maxalla.uz hato. xavas/hato\n");
-    EXPECT_EQ(client.shown(), "xamma@maxalla.uz xato. havas/xato\n");
+    for (const Typist::Mode mode : {Typist::Mode::Surrounding, Typist::Mode::Preedit}) {
+        Typist typist;
+        typist.setMode(mode);
+        Client client;
+        type(typist, client, "xamma@maxalla.uz hato. xavas/hato\n");
+        EXPECT_EQ(client.shown(), "xamma@maxalla.uz xato. havas/xato\n") << (mode == Typist::Mode::Preedit);
+    }
 }
 
 TEST(Typing, IgnoredWordStays)

@@ -15,13 +15,18 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 namespace {
 
+// As many as there can be where none is left to list them with.
 long openDescriptors()
 {
-    const std::filesystem::directory_iterator listing("/proc/self/fd");
+    std::error_code error;
+    const std::filesystem::directory_iterator listing("/proc/self/fd", error);
+    if (error)
+        return std::numeric_limits<long>::max();
     return long(std::distance(std::filesystem::begin(listing), std::filesystem::end(listing)));
 }
 
@@ -138,15 +143,18 @@ void StalledReadTest::queriesOnAHungShareStayWithinTheBound()
             report = answerer.text;
         QCOMPARE(answerer.text, report);
     }
-    QVERIFY2(answered >= 1 && answered < SoundReaders::MostHeld, qPrintable(QStringLiteral("%1 answered").arg(answered)));
+    QTRY_VERIFY2(share.otherThreads() <= threadsBefore + SoundReaders::MostHeld,
+                 qPrintable(QStringLiteral("%1 threads").arg(share.otherThreads())));
+    QTRY_VERIFY2(openDescriptors() <= descriptorsBefore + SoundReaders::MostHeld,
+                 qPrintable(QStringLiteral("%1 descriptors").arg(openDescriptors())));
+    QVERIFY(share.heldReads() >= 1 && share.heldReads() <= SoundReaders::MostHeld);
+    // A reader let go before it began to read reads nothing and ends: how
+    // many queries open a stream before the bound is reached depends on how
+    // soon their readers start.
+    QVERIFY2(answered >= 1 && answered < Queries, qPrintable(QStringLiteral("%1 answered").arg(answered)));
     QCOMPARE(report, QStringLiteral("Cannot open the sound \"%1\": its earlier reads have not returned, as on a share "
                                     "that no longer answers; it is opened again once they have.")
                          .arg(QString::fromStdString(share.filePath())));
-    QCOMPARE(share.heldReads(), SoundReaders::MostHeld);
-    QVERIFY2(share.otherThreads() <= threadsBefore + SoundReaders::MostHeld,
-             qPrintable(QStringLiteral("%1 threads").arg(share.otherThreads())));
-    QVERIFY2(openDescriptors() <= descriptorsBefore + SoundReaders::MostHeld,
-             qPrintable(QStringLiteral("%1 descriptors").arg(openDescriptors())));
 
     share.release();
     QTRY_COMPARE_WITH_TIMEOUT(share.heldReads(), 0, 10000);

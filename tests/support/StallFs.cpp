@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -205,9 +206,11 @@ int StallFs::otherThreads() const
 {
     const std::lock_guard lock(m_mutex);
     int threads = 0;
-    for (const auto &task : std::filesystem::directory_iterator("/proc/self/task"))
+    std::error_code error;
+    for (const auto &task : std::filesystem::directory_iterator("/proc/self/task", error))
         threads += m_serverThreads.count(std::stoi(task.path().filename().string())) == 0 ? 1 : 0;
-    return threads;
+    // As many as there can be where no descriptor is left to list them with.
+    return error ? std::numeric_limits<int>::max() : threads;
 }
 
 void StallFs::noteServerThread()

@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Reading{"haydar", "haydar"}, Reading{"xaydar", "xaydar"},
                     // A compound's head and a prefix, before a word of the lexicon or of the list.
                     Reading{"sarlavxahona", "sarlavhaxona"}, Reading{"mexmonhonada", "mehmonxonada"},
-                    Reading{"behabar", "bexabar"}, Reading{"choyhona", ""},
+                    Reading{"behabar", "bexabar"}, Reading{"bohol", "bohol"}, Reading{"choyhona", ""},
                     Reading{"", ""}, Reading{"x", ""}, Reading{"kitob", ""}),
     [](const testing::TestParamInfo<Reading> &info) {
         return info.param.spelling[0] == '\0' ? std::string("empty") : std::string(info.param.spelling);

@@ -242,6 +242,14 @@ TEST(WordJudge, JudgesEachKindOfWord)
         EXPECT_EQ(judgement.verdict, verdict) << word;
         EXPECT_EQ(WordJudge::Corrected(word, judgement), corrected) << word;
     }
+    // A word broken at a line's end is ignored as the finding shows it, in
+    // either of its readings.
+    EXPECT_EQ(judge.judgeBroken("ja-\n  xon").verdict, V::Wrong);
+    EXPECT_EQ(judge.judgeBroken("hilma-\nxillar").verdict, V::Wrong);
+    ignored.insert("ja-\n  xon");
+    ignored.insert("hilma-\r\nxillar");
+    EXPECT_EQ(judge.judgeBroken("ja-\nxon").verdict, V::Ignored);
+    EXPECT_EQ(judge.judgeBroken("Hilma-\nxillar").verdict, V::Ignored);
 }
 
 TEST(LineEndHyphens, FindingIsAtTheFirstPart)

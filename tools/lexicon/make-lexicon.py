@@ -15,18 +15,21 @@ the packages named in SOURCES:
   locales      CLDR's Cyrillic Uzbek (Unicode licence) and glibc's uz_UZ@cyrillic locale
 
 Each Cyrillic word is written in the list's letters (х as x, ҳ as h, ў as o`, ...).
-Spellings that differ at their x and h only are one word; of them, a spelling counts
-where two independent sources hold it and none holds another, or where more sources
-hold it than the one that holds another. Two spellings that both count are two words
-and never reported. The rows (PROGRAM, lumvarda-lookup built without a lexicon, asked
-about every spelling) overrule every source: what they hold whole is theirs, and a
-spelling they would correct through a stem of theirs is kept only where the evidence
-is strong (a name such as Xurshida, a word such as holicha that only looks like a
-stem of theirs with endings). Forms with the surname endings -ov, -ova, -yev, -yeva
-and compounds with -xona and -xo`r are read by the tools the way endings are.
+Spellings that differ at their x and h only are one word, and the forms of a word (its
+stem with the endings of src/words/LexiconEndings.cpp) agree with each other. Of the
+spellings of a word, one counts where two independent sources hold it and none holds
+another, or more sources than hold another, or where hunspell-uz alone holds it and no
+source another (not for a name); only with hunspell-uz or a catalogue among its sources
+(the others write a foreign H with х, as Russian does: "xausa"). Two spellings that both
+count are two words, never reported, as are the pairs of PAIRS; a name that the sources
+spell either way is left out. The rows (PROGRAM, lumvarda-lookup built without a lexicon,
+asked about every spelling) overrule every source: what they hold whole, or read as a stem
+of theirs with endings, is theirs, but for a name, which is a word of its own (Honda is no
+xon + da): corrected where two sources hold it, kept as right where one does. Forms with
+the surname endings -ov, -ova, -yev, -yeva, compounds with -xona and -xo`r, and be-/bo-
+are read by the tools, as endings are.
 
-Writes LEXICON (one right spelling a line, two when both are words, by the spellings'
-common key), the evidence for each spelling kept (--evidence) and the table of what
+Writes LEXICON (src/words/include/Lexicon.h says its form), the evidence for each spelling kept (--evidence) and the table of what
 was dropped and why (--dropped). Needs Debian's python3, dpkg, msgunfmt (gettext),
 combine_tessdata and dawg2wordlist (tesseract-ocr).
 """

@@ -8,6 +8,9 @@
 // of its text, invisible but for the lines, lies over it.
 globalThis.LumvardaMarks = (() => {
     const HighlightName = 'lumvarda-wrong';
+    // A longer field is not marked: its check, again at each key, would cost
+    // a frame (a 100 kB text takes about 2 ms; bench/browser_bench.py).
+    const MarkedUpTo = 200000;
     const found = new Map(); // field -> [{start, end, right, node?}]
     let host = null;
     let shadow = null;
@@ -36,19 +39,30 @@ globalThis.LumvardaMarks = (() => {
     }
 
     // Where a field's wrong words are, as the page counts: in a control its
-    // value; in an editable element each text node on its own.
-    function findIn(field) {
+    // value; in an editable element each text node on its own. (The core in
+    // the extension's background answers later: hence the waits.)
+    async function findIn(field) {
         const core = context.core();
         if (!core || !enabled)
             return [];
-        if (context.isControl(field))
-            return core.check(field.value);
+        if (context.isControl(field) ? field.value.length > MarkedUpTo : (field.textContent?.length ?? 0) > MarkedUpTo)
+            return [];
+        if (context.isControl(field)) {
+            const text = field.value;
+            const words = await core.check(text);
+            return field.value === text ? words : null;
+        }
         const words = [];
         const walker = document.createTreeWalker(field, NodeFilter.SHOW_TEXT);
         for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-            if (/[xXhH]/.test(node.data))
-                for (const word of core.check(node.data))
+            if (/[xXhH]/.test(node.data)) {
+                const text = node.data;
+                for (const word of await core.check(text)) {
+                    if (node.data !== text)
+                        return null;
                     words.push({ ...word, node });
+                }
+            }
         }
         return words;
     }
@@ -131,12 +145,16 @@ globalThis.LumvardaMarks = (() => {
         CSS.highlights.set(HighlightName, new Highlight(...ranges));
     }
 
-    function update(field, typing) {
+    // False when the field changed while its words were found: it is found again.
+    async function update(field, typing) {
         if (!field.isConnected) {
             found.delete(field);
-            return;
+            return true;
         }
-        const words = findIn(field).filter((word) => !typing || !atCaret(field, word));
+        const all = await findIn(field);
+        if (!all)
+            return false;
+        const words = all.filter((word) => !typing || !atCaret(field, word));
         found.set(field, words);
         if (context.isControl(field)) {
             ensureHost();
@@ -144,15 +162,21 @@ globalThis.LumvardaMarks = (() => {
         }
         field.toggleAttribute('data-lumvarda-marked', words.length > 0);
         field.dataset.lumvardaWrong = String(words.length);
+        return true;
     }
 
-    function flush() {
-        scheduled = false;
-        for (const [field, typing] of pending)
-            update(field, typing);
+    async function flush() {
+        const fields = [...pending];
         pending.clear();
+        for (const [field, typing] of fields) {
+            if (!await update(field, typing))
+                pending.set(field, typing);
+        }
+        scheduled = false;
         drawHighlights();
         showBubble();
+        if (pending.size > 0)
+            schedule(...pending.entries().next().value);
     }
 
     function schedule(field, typing = false) {

@@ -9,10 +9,18 @@
     const notFound = document.getElementById('not-found').content.textContent;
     const core = await LumvardaCore.load('lumvarda-core.wasm');
 
+    const ok = document.getElementById('ok');
+    // As in the window: OK only while there is a word to look up.
+    const showOk = () => { ok.hidden = word.value === ''; };
+    word.addEventListener('input', showOk);
+    showOk();
     document.getElementById('query').addEventListener('submit', (event) => {
         event.preventDefault();
+        if (word.value === '')
+            return;
         answer.textContent = core.answer(word.value) || notFound;
         word.value = '';
+        showOk();
     });
     document.documentElement.dataset.ready = '';
 

@@ -19,9 +19,14 @@ public:
     // the line holds none (a comment, two words, a blank line).
     static std::string WordOfLine(std::string_view line);
 
+    // A word broken by a hyphen at a line's end (as a finding shows it) on
+    // one line, without the break: "ja-\nhon" is "jahon". Any other text as
+    // it is.
+    static std::string Unbroken(std::string_view word);
+
     // Each line of `bytes` that holds a word (up to MaxWords in all).
     void insertLines(std::string_view bytes);
-    // False when `word` is no word or the list is full.
+    // False when `word` (Unbroken) is no word or the list is full.
     bool insert(std::string_view word);
 
     bool contains(std::string_view word) const;

@@ -35,7 +35,7 @@ public:
     // The right spelling of `spelling` (in the list's letters), as long as it
     // and differing in "x" and "h" only: `spelling` itself when it is right;
     // empty when the lexicon holds no reading of it. The view stays valid
-    // until the next call.
+    // until the next call; a lexicon answers one caller at a time.
     std::string_view rightSpelling(std::string_view spelling) const override;
 
     // The number of words (lines) it holds.

@@ -64,12 +64,11 @@ public:
     TextChecker(const TextChecker &) = delete;
     TextChecker &operator=(const TextChecker &) = delete;
 
-    // `piece` is the next part of the text. It must end at a line end or at
-    // the end of the text, unless `endsInsideALine`: then the word that
-    // crosses the cut (if any) is left alone. A piece that ends right after a
-    // word broken by a hyphen at a line's end has that part judged alone and
-    // the next piece's first word left alone: the piece reader does not cut
-    // there (ReadPieces.h). Returns whether anything in the piece was found.
+    // `piece` is the next part of the text, cut where NextPiece says
+    // (PieceReader.h): at a line end that no rule looks across, or at the end
+    // of the text, unless `endsInsideALine`: then the words of the run
+    // between blanks that crosses the cut are left alone on both sides.
+    // Returns whether anything in the piece was found.
     bool check(std::string_view piece, bool endsInsideALine = false);
 
 private:
