@@ -3,7 +3,8 @@
 
 A private X session (Xvfb, openbox) on the uz(latin) layout, ibus-daemon with
 its XIM server and the engine of the build tree (IBUS_COMPONENT_PATH), and a
-GTK 3 entry, a GTK 4 entry (in IBus's sync mode), a Qt 6 QLineEdit and xterm
+GTK 3 entry, a GTK 4 entry and a GTK 4 text view (an editor's page; both in IBus's sync
+mode), a Qt 6 QLineEdit and xterm
 running cat. Each text of the table is typed with xdotool, ended by "9" and
 Return, and checked against what the client holds: the entries write their
 text to a file (Return ends a line there), cat writes xterm's lines.
@@ -49,6 +50,10 @@ class Typing(ClientTest):
     def test_gtk4(self):
         self.typeCases('gtk4', [sys.executable, os.path.join(HERE, 'gtk_client.py'), '4', 'lumvarda-gtk4', 'FILE'],
                        env={'IBUS_ENABLE_SYNC_MODE': '2'})
+
+    def test_gtk4_editor(self):
+        self.typeCases('gtk4-editor', [sys.executable, os.path.join(HERE, 'gtk_client.py'), '4-editor',
+                                       'lumvarda-gtk4-editor', 'FILE'], env={'IBUS_ENABLE_SYNC_MODE': '2'})
 
     def test_qt6(self):
         self.typeCases('qt6', [LINE_EDIT_CLIENT, 'lumvarda-qt6', 'FILE'])
