@@ -135,6 +135,8 @@ void setCapabilities(IBusEngine *engine, guint capabilities)
     chooseMode(engine);
 }
 
+void setSurroundingText(IBusEngine *engine, IBusText *text, guint cursor, guint anchor);
+
 void setContentType(IBusEngine *engine, guint purpose, guint)
 {
     self(engine)->typist->setPrivate(purpose == IBUS_INPUT_PURPOSE_PASSWORD || purpose == IBUS_INPUT_PURPOSE_PIN);
@@ -159,6 +161,16 @@ void finalize(GObject *object)
     G_OBJECT_CLASS(lumvarda_engine_parent_class)->finalize(object);
 }
 
+void setSurroundingText(IBusEngine *engine, IBusText *text, guint cursor, guint anchor)
+{
+    IBUS_ENGINE_CLASS(lumvarda_engine_parent_class)->set_surrounding_text(engine, text, cursor, anchor);
+    try {
+        self(engine)->surrounding->told(text, cursor);
+    } catch (...) {
+        startOver(engine);
+    }
+}
+
 } // namespace
 
 static void lumvarda_engine_class_init(LumvardaEngineClass *klass)
@@ -173,6 +185,7 @@ static void lumvarda_engine_class_init(LumvardaEngineClass *klass)
     engine->disable = startOver;
     engine->set_capabilities = setCapabilities;
     engine->set_content_type = setContentType;
+    engine->set_surrounding_text = setSurroundingText;
 }
 
 static void lumvarda_engine_init(LumvardaEngine *engine)

@@ -35,8 +35,10 @@ END = '9\n'
 class Session:
     """Xvfb, openbox and ibus-daemon with the engine of the build tree."""
 
-    def __init__(self, build):
+    def __init__(self, build, components=()):
+        """`components`: folders of other engines' component files, beside the build tree's."""
         self.build = build
+        self.components = components
         try:
             self.open()
         except BaseException:
@@ -52,7 +54,8 @@ class Session:
                         XDG_CONFIG_HOME=self.home + '/config', XDG_CACHE_HOME=self.home + '/cache',
                         GSETTINGS_BACKEND='memory', NO_AT_BRIDGE='1', GDK_BACKEND='x11', GSK_RENDERER='cairo',
                         QT_QPA_PLATFORM='xcb', GTK_IM_MODULE='ibus', QT_IM_MODULE='ibus', XMODIFIERS='@im=ibus',
-                        IBUS_COMPONENT_PATH=os.path.join(self.build, 'ibus', 'component'))
+                        IBUS_COMPONENT_PATH=os.pathsep.join(
+                            [os.path.join(self.build, 'ibus', 'component'), *self.components]))
         self.env.pop('WAYLAND_DISPLAY', None)
         os.makedirs(self.env['XDG_CONFIG_HOME'] + '/lumvarda')
         with open(self.env['XDG_CONFIG_HOME'] + '/lumvarda/ignore', 'w', encoding='utf-8') as ignore:
