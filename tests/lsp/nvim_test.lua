@@ -3,7 +3,6 @@
 -- wrong word), applies a quick fix and the fix of the whole text through
 -- vim.lsp.buf.code_action(), and sends what is typed as changes. Neovim 0.7's
 -- own client, with UTF-16 positions.
-local program = os.getenv('LUMVARDA_LOOKUP')
 local textFile = os.getenv('TEXT_FILE')
 local ignoreFile = os.getenv('IGNORE_FILE')
 local Forever = 2 ^ 31 - 1 -- the test's own time limit ends a wait that never ends
@@ -19,27 +18,21 @@ local function expect(actual, expected, what)
   end
 end
 
-vim.cmd('edit ' .. textFile)
-local buffer = vim.api.nvim_get_current_buf()
+-- The client is the one the settings of docs/editors.md (the init.lua of
+-- this run) start for the buffer; the test only looks at what it receives.
 local published = nil -- the last diagnostics, as the server sent them
 local published_count = 0
-local exit_code = nil
-local client_id = vim.lsp.start_client({
-  name = 'lumvarda',
-  cmd = { program, '--lsp' },
-  root_dir = vim.fn.fnamemodify(textFile, ':h'),
-  flags = { debounce_text_changes = 0 },
-  handlers = {
-    ['textDocument/publishDiagnostics'] = function(err, result, ctx, config)
-      published = result.diagnostics
-      published_count = published_count + 1
-      return vim.lsp.diagnostic.on_publish_diagnostics(err, result, ctx, config)
-    end,
-  },
-  on_exit = function(code) exit_code = code end,
-})
-if not client_id then fail('the server did not start') end
-vim.lsp.buf_attach_client(buffer, client_id)
+local on_publish = vim.lsp.handlers['textDocument/publishDiagnostics']
+vim.lsp.handlers['textDocument/publishDiagnostics'] = function(err, result, ctx, config)
+  published = result.diagnostics
+  published_count = published_count + 1
+  return on_publish(err, result, ctx, config)
+end
+vim.cmd('edit ' .. textFile)
+local buffer = vim.api.nvim_get_current_buf()
+vim.wait(Forever, function() return #vim.lsp.buf_get_clients(buffer) > 0 end, 10)
+local client_id = vim.lsp.buf_get_clients(buffer)[next(vim.lsp.buf_get_clients(buffer))].id
+if vim.lsp.get_client_by_id(client_id).name ~= 'lumvarda' then fail('not the client of the settings') end
 
 local function lines() return vim.api.nvim_buf_get_lines(buffer, 0, -1, false) end
 
@@ -116,7 +109,6 @@ vim.wait(Forever, function() return published_count > count and #published == 0 
 expect(vim.fn.readfile(ignoreFile), { 'xavas' }, 'the list of ignored words')
 
 vim.lsp.stop_client(client_id)
-vim.wait(Forever, function() return exit_code ~= nil end, 10)
-expect(exit_code, 0, 'the server exit status')
+vim.wait(Forever, function() return vim.lsp.client_is_stopped(client_id) end, 10)
 io.stdout:write('nvim_test: passed\n')
 vim.cmd('qall!')
