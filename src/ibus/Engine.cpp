@@ -67,10 +67,14 @@ gboolean handleKeyEvent(IBusEngine *engine, guint keyval, guint keycode, guint s
     }
     if (!reply.commit.empty())
         ibus_engine_commit_text(engine, ibus_text_new_from_string(reply.commit.c_str()));
-    if (reply.forward)
+    // A client that waits for each key's answer takes the commit first and
+    // then the key handed back; Firefox may drop a key forwarded while it
+    // ends a composition.
+    const bool handBack = reply.forward && (engine->client_capabilities & IBUS_CAP_SYNC_PROCESS_KEY);
+    if (reply.forward && !handBack)
         ibus_engine_forward_key_event(engine, keyval, keycode, state);
     showPreedit(engine, reply.preedit);
-    return reply.consumed;
+    return reply.consumed && !handBack;
 }
 
 void startOver(IBusEngine *engine)

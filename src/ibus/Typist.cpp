@@ -35,7 +35,7 @@ bool holds(std::optional<std::string_view> beforeCursor, std::string_view text)
             return false;
         const std::string_view a = told.substr(told.size() - LastCharacterLength(told));
         const std::string_view b = text.substr(text.size() - LastCharacterLength(text));
-        if (a != b && !(IsBlankOfAnyKind(a) && IsBlankOfAnyKind(b)))
+        if (a != b && !(IsBlank(a) && IsBlank(b)))
             return false;
         told.remove_suffix(a.size());
     }

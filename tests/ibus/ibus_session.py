@@ -152,15 +152,19 @@ class ClientTest(unittest.TestCase):
                                          'windowactivate', '--sync'], env=self.session.env,
                                         stderr=subprocess.DEVNULL).returncode == 0, name + ' to take the focus',
                  timeout=60)
-        # Keys typed before the client's input context has the focus may be lost: try until one arrives whole.
+        # Keys typed before the client's input context has the focus may be lost, and a browser
+        # settles its input contexts a while after: try until two probes in a row arrive whole.
+        whole = 0
         for _ in range(20):
             before = text()
             self.session.type(['hato.9', ('Return',)])
             try:
                 wait_for(lambda: text().count(END) > before.count(END), 'the probe', timeout=5)
             except AssertionError:
+                whole = 0
                 continue
-            if text().endswith('xato.9\n'):
+            whole = whole + 1 if text().endswith('xato.9\n') else 0
+            if whole == 2:
                 return text
         self.fail(name + ' never received corrected text: ' + repr(text()))
 
@@ -170,5 +174,9 @@ class ClientTest(unittest.TestCase):
             with self.subTest(client=name, case=title):
                 before = text()
                 self.session.type(typed + ['9', ('Return',)], delay)
-                wait_for(lambda: text().count(END) > before.count(END), name + ' to hold the text')
+                try:
+                    wait_for(lambda: text().count(END) > before.count(END), name + ' to hold the text', timeout=30)
+                except AssertionError:
+                    self.fail('%s never held the whole text: after %r it holds %r'
+                              % (name, before[-20:], text()[len(before) - 20:]))
                 self.assertEqual(text()[len(before):], expected + END)

@@ -24,10 +24,14 @@ PAGE = '''<!DOCTYPE html>
 const text = document.getElementById('text');
 const other = document.getElementById('other');
 let posted = 0;
+let last = '';
 function post() {
-    const values = {text: text.value, other: other.value, focus: document.activeElement.id};
-    fetch('/value?' + ++posted, {method: 'POST', body: JSON.stringify(values)});
+    const values = JSON.stringify({text: text.value, other: other.value, focus: document.activeElement.id});
+    last = values;
+    fetch('/value?' + ++posted, {method: 'POST', body: values});
 }
+// An edit may come without an event the page listens to.
+setInterval(() => { if (JSON.stringify({text: text.value, other: other.value, focus: document.activeElement.id}) !== last) post(); }, 100);
 for (const field of [text, other]) {
     field.addEventListener('input', post);
     field.addEventListener('compositionend', post);
