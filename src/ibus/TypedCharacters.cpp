@@ -16,12 +16,3 @@ bool IsWordCharacter(std::string_view c)
            && !(code >= 0x3000 && code <= 0x303F) && !(code >= 0xFE30 && code <= 0xFE6F)
            && !(code >= 0xFF00 && code <= 0xFF20);
 }
-
-bool IsBlankOfAnyKind(std::string_view c)
-{
-    if (c.empty())
-        return false;
-    const char32_t code = CharacterAt(c).code;
-    return code == ' ' || code == '\t' || code == '\n' || code == 0xA0 || (code >= 0x2000 && code <= 0x200A)
-           || code == 0x202F || code == 0x205F || code == 0x3000;
-}

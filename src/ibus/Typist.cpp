@@ -35,7 +35,7 @@ bool holds(std::optional<std::string_view> beforeCursor, std::string_view text)
             return false;
         const std::string_view a = told.substr(told.size() - LastCharacterLength(told));
         const std::string_view b = text.substr(text.size() - LastCharacterLength(text));
-        if (a != b && !(IsBlankOfAnyKind(a) && IsBlankOfAnyKind(b)))
+        if (a != b && !(IsBlank(a) && IsBlank(b)))
             return false;
         told.remove_suffix(a.size());
     }
@@ -62,18 +62,19 @@ Typist::Typist(const IgnoredWords *ignored, const WordSource *more)
 void Typist::reset()
 {
     forget(Before::Fresh);
+    m_xar.reset();
 }
 
 void Typist::setMode(Mode mode)
 {
     m_mode = mode;
-    forget(Before::Fresh);
+    reset();
 }
 
 void Typist::setPrivate(bool isPrivate)
 {
     m_private = isPrivate;
-    forget(Before::Fresh);
+    reset();
 }
 
 void Typist::forget(Before before)
@@ -105,7 +106,22 @@ Reply Typist::press(const Key &key, std::optional<std::string_view> beforeCursor
     std::string held;
     if (std::exchange(m_held, false))
         held = m_previous->shown + m_previous->end;
+    // A held "xar" waits for the word under way; any other key commits it.
+    if (m_xar && !(key.kind == Key::Kind::Character && !key.command)
+        && !(key.kind == Key::Kind::Backspace && !m_word.empty())) {
+        held = m_xar->shown + m_xar->end;
+        m_xar.reset();
+    }
     Reply reply = keyReply(key, undoable, beforeCursor);
+    if (m_xar && !std::exchange(m_xarJustHeld, false)) {
+        if (reply.commit.empty()) {
+            reply.preedit = m_xar->shown + m_xar->end + reply.preedit;
+        } else {
+            // The word under way was committed as typed (too long for one).
+            reply.commit = m_xar->shown + m_xar->end + reply.commit;
+            m_xar.reset();
+        }
+    }
     if (!held.empty()) {
         // The held word goes first, and the key after it.
         reply.commit = held + reply.commit;
@@ -222,6 +238,7 @@ Reply Typist::handedOn(Reply reply) const
 
 Reply Typist::endWord(const std::string &end, bool handOn, std::optional<std::string_view> beforeCursor)
 {
+    const std::optional<Ended> xar = std::exchange(m_xar, std::nullopt);
     Ended ended{.typed = m_word, .shown = m_word, .end = end, .leaveAlone = m_leaveAlone, .alone = m_lead.empty()};
     // Where the engine may set right what it committed, a word ended by a
     // sign that may join it to a link waits for the end of its run.
@@ -258,6 +275,20 @@ Reply Typist::endWord(const std::string &end, bool handOn, std::optional<std::st
         reply.commit = ended.shown + end;
     } else {
         reply.commit = end;
+    }
+    if (m_mode == Mode::Preedit && !m_held && !corrected && ended.alone && !ended.leaveAlone
+        && (end == " " || end == "\t") && m_judge.mayBeHar(ended.shown)) {
+        // Held in the preedit until the next word shows what it is.
+        reply.commit.resize(reply.commit.size() - ended.shown.size() - end.size());
+        reply.preedit = ended.shown + end;
+        m_xar = ended;
+        m_xarJustHeld = true;
+    }
+    if (xar) {
+        // "xar kuni": the held word goes first, set right by this one.
+        const std::string har
+            = m_word.empty() || m_leaveAlone || !m_lead.empty() ? std::string() : m_judge.harBefore(xar->shown, m_word);
+        reply.commit = (har.empty() ? xar->shown : har) + xar->end + reply.commit;
     }
     if (handOn)
         reply = handedOn(reply);

@@ -101,4 +101,8 @@ private:
     std::optional<Ended> m_previous; // the word just before the cursor, with its end
     bool m_undoable = false;         // the last key ended m_previous with a correction
     bool m_held = false;             // preedit mode: m_previous is still in the preedit, not committed
+    // Preedit mode: a "xar" and its blank, still in the preedit until the
+    // next word shows whether it is "har".
+    std::optional<Ended> m_xar;
+    bool m_xarJustHeld = false; // the key being answered held it
 };

@@ -2,6 +2,7 @@
 
 #include "FileDescriptor.h"
 #include "ReplaceFile.h"
+#include "SmallFile.h"
 #include "WritersWord.h"
 
 #include <algorithm>
@@ -15,64 +16,10 @@
 
 namespace {
 
-// What a file of the list holds, read once from one opened file: at most
-// MaxBytes of a regular file, without blocking on anything else.
-struct ReadFile {
-    bool missing = false;
-    std::string bytes;
-    std::string problem;
-    struct stat status {};
-    FileDescriptor fd;
-};
-
 std::string versionOf(const struct stat &status)
 {
     return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) + ":" + std::to_string(status.st_size)
            + ":" + std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec);
-}
-
-ReadFile readListFile(const std::string &path)
-{
-    ReadFile file;
-    file.fd.reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!file.fd.valid()) {
-        file.missing = errno == ENOENT;
-        if (!file.missing)
-            file.problem = std::strerror(errno);
-        return file;
-    }
-    const std::string tooLarge = "larger than " + std::to_string(IgnoreList::MaxBytes) + " bytes";
-    if (::fstat(file.fd.get(), &file.status) != 0) {
-        file.problem = std::strerror(errno);
-        return file;
-    }
-    if (!S_ISREG(file.status.st_mode)) {
-        file.problem = "not a regular file";
-        return file;
-    }
-    if (file.status.st_size > static_cast<off_t>(IgnoreList::MaxBytes)) {
-        file.problem = tooLarge;
-        return file;
-    }
-    char buffer[1 << 14];
-    for (;;) {
-        const ssize_t got = ::read(file.fd.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            file.problem = std::strerror(errno);
-            return file;
-        }
-        if (got == 0)
-            break;
-        // It may grow while it is read.
-        if (file.bytes.size() + static_cast<std::size_t>(got) > IgnoreList::MaxBytes) {
-            file.problem = tooLarge;
-            return file;
-        }
-        file.bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    return file;
 }
 
 // Makes the folders above `path` that are missing.
@@ -126,7 +73,7 @@ IgnoreList IgnoreList::Load(const std::string &path)
 
 void IgnoreList::takeFile(const std::string &path)
 {
-    ReadFile file = readListFile(path);
+    SmallFile file = ReadSmallFile(path, IgnoreList::MaxBytes);
     m_words = {};
     m_problem = std::move(file.problem);
     m_version = file.missing ? std::string() : versionOf(file.status);
@@ -170,7 +117,7 @@ std::string IgnoreList::add(const std::string &given, std::string_view broken)
     const FolderLock lock(path.substr(0, std::max<std::size_t>(path.rfind('/'), 1)));
     if (!lock.locked())
         return path + ": cannot lock its folder: " + std::strerror(errno);
-    ReadFile file = readListFile(path);
+    SmallFile file = ReadSmallFile(path, IgnoreList::MaxBytes);
     if (file.missing)
         file.problem = std::strerror(ENOENT);
     if (!file.problem.empty())

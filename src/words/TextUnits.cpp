@@ -99,3 +99,43 @@ TextUnit NonAsciiUnitAt(const char *text, std::size_t size)
     return {control || isForeignLetter(c) || isMarkInsideAWord(c) ? UnitKind::Foreign : UnitKind::Other, length};
 }
 
+namespace {
+
+// The wide blanks' length when `text` holds one at `at`, else 0.
+std::size_t wideBlankAt(std::string_view text, std::size_t at)
+{
+    const auto byte = [&](std::size_t i) { return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0; };
+    if (byte(0) == 0xC2 && byte(1) == 0xA0)
+        return 2; // U+00A0
+    if (byte(0) == 0xE2 && byte(1) == 0x80 && ((byte(2) >= 0x80 && byte(2) <= 0x8A) || byte(2) == 0xAF))
+        return 3; // U+2000 to U+200A, U+202F
+    if ((byte(0) == 0xE2 && byte(1) == 0x81 && byte(2) == 0x9F) || (byte(0) == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80))
+        return 3; // U+205F, U+3000
+    return 0;
+}
+
+} // namespace
+
+std::size_t BlankAt(std::string_view text, std::size_t at)
+{
+    if (at >= text.size())
+        return 0;
+    if (IsBlank(text[at]))
+        return 1;
+    return static_cast<unsigned char>(text[at]) < 0x80 ? 0 : wideBlankAt(text, at);
+}
+
+std::size_t BlankBefore(std::string_view text, std::size_t end)
+{
+    if (end == 0 || end > text.size())
+        return 0;
+    if (IsBlank(text[end - 1]))
+        return 1;
+    if (static_cast<unsigned char>(text[end - 1]) < 0x80)
+        return 0;
+    for (const std::size_t length : {2, 3}) {
+        if (end >= length && wideBlankAt(text, end - length) == length)
+            return length;
+    }
+    return 0;
+}

@@ -249,15 +249,19 @@ const Judgement &WordJudge::judgeBroken(std::string_view text)
     return m_last;
 }
 
-std::string WordJudge::harBefore(std::string_view word, std::string_view next) const
+bool WordJudge::mayBeHar(std::string_view word) const
 {
     const auto lower = [](char c) { return static_cast<char>(c | 0x20); };
-    if (word.size() != 3 || lower(word[0]) != 'x' || lower(word[1]) != 'a' || lower(word[2]) != 'r')
+    return word.size() == 3 && lower(word[0]) == 'x' && lower(word[1]) == 'a' && lower(word[2]) == 'r'
+           && !(m_ignored != nullptr && m_ignored->size() > 0 && m_ignored->contains(word));
+}
+
+std::string WordJudge::harBefore(std::string_view word, std::string_view next) const
+{
+    if (!mayBeHar(word))
         return {};
     WritersWord read;
     if (!read.read(next) || std::ranges::find(QualifiedByHar, read.listForm()) == std::end(QualifiedByHar))
-        return {};
-    if (m_ignored != nullptr && m_ignored->size() > 0 && m_ignored->contains(word))
         return {};
     std::string har(word);
     har[0] = har[0] == 'X' ? 'H' : 'h';

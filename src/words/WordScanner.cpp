@@ -13,6 +13,11 @@
 
 namespace {
 
+std::string_view view(std::span<const char> text)
+{
+    return {text.data(), text.size()};
+}
+
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t';
@@ -35,7 +40,7 @@ std::size_t runEnd(std::span<const char> piece, std::size_t at, bool afterABreak
         at = skipIndent(at);
     }
     for (;;) {
-        while (at < piece.size() && !IsBlank(piece[at]))
+        while (at < piece.size() && BlankAt(view(piece), at) == 0)
             ++at;
         std::size_t resume = at;
         resume += resume < piece.size() && piece[resume] == '\r';
@@ -53,7 +58,7 @@ std::size_t tailRunStart(std::span<const char> piece, std::size_t from)
 {
     std::size_t start = piece.size();
     for (;;) {
-        while (start > from && !IsBlank(piece[start - 1]))
+        while (start > from && BlankBefore(view(piece), start) == 0)
             --start;
         std::size_t back = start;
         while (back > from && isSpace(piece[back - 1]))
@@ -116,10 +121,10 @@ bool WordScanner::notProse(std::size_t start, std::size_t end)
         return false;
     if (start >= m_runEnd) {
         std::size_t runStart = start;
-        while (runStart > 0 && !IsBlank(m_piece[runStart - 1]))
+        while (runStart > 0 && BlankBefore(view(m_piece), runStart) == 0)
             --runStart;
         m_runEnd = end;
-        while (m_runEnd < m_piece.size() && !IsBlank(m_piece[m_runEnd]))
+        while (m_runEnd < m_piece.size() && BlankAt(view(m_piece), m_runEnd) == 0)
             ++m_runEnd;
         m_runIsNotProse = IsNotProse(std::string_view(m_piece.data() + runStart, m_runEnd - runStart));
     }

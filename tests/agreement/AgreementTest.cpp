@@ -1,7 +1,8 @@
 // The same lines through the three tools that check: --check --fix (the
 // program), the language server (in process, driven as an editor drives
 // it) and the engine's typist (key by key, into a client that offers its
-// surrounding text). Each must leave every line as the others correct it.
+// surrounding text, and into one that shows a preedit). Each must leave
+// every line as the others correct it.
 // The lines are a small fixture and, where tools/corpus/make-corpus.py has
 // made them (LUMVARDA_CORPUS_DIR, by default /tmp/lumvarda-corpus), the
 // corpora's.
@@ -121,11 +122,13 @@ std::vector<std::string> byTheServer(const std::string &text, const std::string 
     return splitAt(fixed, Between);
 }
 
-// Typed key by key, then Return, into a client with surrounding text.
-std::string byTheTypist(const std::string &line, const WordSource *more)
+// Typed key by key, then Return: with surrounding text, the engine erases
+// and commits; with a preedit, what the client shows is committed text and
+// the preedit, which Return leaves empty.
+std::string byTheTypist(const std::string &line, const WordSource *more, Typist::Mode mode)
 {
     Typist typist(nullptr, more);
-    typist.setMode(Typist::Mode::Surrounding);
+    typist.setMode(mode);
     std::string client;
     const auto eraseOne = [&] {
         if (!client.empty())
@@ -169,13 +172,14 @@ TEST(Agreement, TheThreeToolsCorrectEveryLineAlike)
     ASSERT_EQ(served.size(), lines.size() + 1);
     std::size_t corrected = 0, disagreements = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string typed = byTheTypist(lines[i], more);
+        const std::string typed = byTheTypist(lines[i], more, Typist::Mode::Surrounding);
+        const std::string inPreedit = byTheTypist(lines[i], more, Typist::Mode::Preedit);
         corrected += checked[i] != lines[i];
-        if (checked[i] == served[i] && checked[i] == typed)
+        if (checked[i] == served[i] && checked[i] == typed && checked[i] == inPreedit)
             continue;
         if (++disagreements <= 20)
             ADD_FAILURE() << "line " << i << ": " << lines[i] << "\n  --check: " << checked[i]
-                          << "\n  server:  " << served[i] << "\n  typist:  " << typed;
+                          << "\n  server:  " << served[i] << "\n  typist:  " << typed << "\n  preedit: " << inPreedit;
     }
     EXPECT_EQ(disagreements, 0U) << "of " << lines.size() << " lines";
     EXPECT_GT(corrected, 10U) << "the lines give the tools too little to do";

@@ -327,11 +327,14 @@ TEST(Typing, ResetForgetsTheWord)
 // where the engine may erase what it committed.
 TEST(Typing, XarBeforeAWordThatOnlyHarQualifies)
 {
-    Typist typist;
-    typist.setMode(Typist::Mode::Surrounding);
-    Client client;
-    type(typist, client, "xar kuni keldi. Xar bir odam, xar yuradi, a.xar kuni ");
-    EXPECT_EQ(client.shown(), "har kuni keldi. Har bir odam, xar yuradi, a.xar kuni ");
+    for (const Typist::Mode mode : {Typist::Mode::Surrounding, Typist::Mode::Preedit}) {
+        Typist typist;
+        typist.setMode(mode);
+        Client client;
+        type(typist, client, "xar kuni keldi. Xar bir odam, xar yuradi, a.xar kuni xar xar xil xar\bx xar ");
+        EXPECT_EQ(client.shown(), "har kuni keldi. Har bir odam, xar yuradi, a.xar kuni xar har xil xax xar ")
+            << (mode == Typist::Mode::Preedit);
+    }
 }
 
 // A word ended by a sign that may join it to a link is judged with its

@@ -22,14 +22,15 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 bash "$source/tests/install/check_hardening.sh" "$prefix/bin/lumvarda"
 
-# The terminal program: hardened too, linked to the C and C++ runtime alone,
-# with its manual page, and answering from the installed copy.
+# The terminal program: hardened too, linked to the C and C++ runtime and the
+# CommonMark library (its language server reads Markdown) alone, with its
+# manual page, and answering from the installed copy.
 lookup=$prefix/bin/lumvarda-lookup
 test -f "$prefix/share/man/man1/lumvarda-lookup.1.gz"
 bash "$source/tests/install/check_hardening.sh" "$lookup"
 others=$(ldd "$lookup" | awk '{ print $1 }' |
-    grep -Ev '^(linux-vdso\.so\.1|libstdc\+\+\.so\.6|libm\.so\.6|libgcc_s\.so\.1|libc\.so\.6|/lib64/ld-linux-x86-64\.so\.2)$' || true)
-[[ -z $others ]] || { echo "lumvarda-lookup links more than the C and C++ runtime: $others"; exit 1; }
+    grep -Ev '^(linux-vdso\.so\.1|libstdc\+\+\.so\.6|libm\.so\.6|libgcc_s\.so\.1|libc\.so\.6|libcmark\.so\.[0-9.]+|/lib64/ld-linux-x86-64\.so\.2)$' || true)
+[[ -z $others ]] || { echo "lumvarda-lookup links more than the C and C++ runtime and cmark: $others"; exit 1; }
 [[ $(cd / && "$lookup" "Xo'l") == "Ho'l" ]] || { echo "the installed lumvarda-lookup answers wrongly"; exit 1; }
 
 bash "$source/tests/e2e/run_e2e.sh" "$prefix/bin/lumvarda" \

@@ -99,9 +99,9 @@ check_package lumvarda-lookup "$(cat <<END
 -rw-r--r-- root/root ./usr/share/man/man1/lumvarda-lookup.1.gz
 END
 )"
-# The C and C++ runtime alone: nothing of the window's.
+# The C and C++ runtime and the CommonMark library alone: nothing of the window's.
 for dependency in $(sed -E 's/ *\([^)]*\)//g; s/,/ /g' <<<"$(field Depends)"); do
-    [[ $dependency =~ ^(libc6|libstdc\+\+6|libgcc-s1)$ ]] || fail "lumvarda-lookup depends on $dependency"
+    [[ $dependency =~ ^(libc6|libstdc\+\+6|libgcc-s1|libcmark0\.[0-9.]+)$ ]] || fail "lumvarda-lookup depends on $dependency"
 done
 
 check_package lumvarda-ibus "$(cat <<END

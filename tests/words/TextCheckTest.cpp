@@ -214,6 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
                                       "WWW.Xavo.uz xavas\n", "xavas>havas "},
                     LineCase{"hostNames", "maxalla.uz, (xavo.com) xabar.xavo.uz/hato xavas. Xavas.\n",
                              "xavas>havas Xavas>Havas "},
+                    LineCase{"wideBlanksEndARun", "xavo.uz\u00A0hato va\u2009xamma@maxalla.uz\u3000xavas\n",
+                             "hato>xato xavas>havas "},
                     LineCase{"emailAddressesAndHandles", "xamma@maxalla.uz <xato@xavo.uz> @xavo_uz @Xavo xavas @ xavas\n",
                              "xavas>havas xavas>havas "},
                     LineCase{"paths", "/home/xavo/hato.txt ~/xavo C:\\Users\\Xavo ./xavo ../xavo D:/xavo va/xavas\n",

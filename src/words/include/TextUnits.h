@@ -87,14 +87,21 @@ inline std::size_t AfterTab(std::size_t column)
 }
 
 // The blanks that end a run of text (a link, an address, a path, a word
-// and its signs), for the check and the typist alike.
+// and its signs), for the check and the typist alike: the ASCII ones, the
+// no-break space and the wide spaces (U+00A0, U+2000 to U+200A, U+202F,
+// U+205F, U+3000), which writers' programs put between words too.
 inline bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
+// The byte length of the blank that starts at `at` of `text`, or 0.
+std::size_t BlankAt(std::string_view text, std::size_t at);
+// The byte length of the blank that ends at `end` of `text`, or 0.
+std::size_t BlankBefore(std::string_view text, std::size_t end);
+// Whether `character` (one character) is a blank.
 inline bool IsBlank(std::string_view character)
 {
-    return character.size() == 1 && IsBlank(character[0]);
+    return !character.empty() && BlankAt(character, 0) == character.size();
 }
 
 inline bool IsDecisiveLetter(char c)

@@ -80,6 +80,9 @@ public:
     // "xar" before a word that only "har" (every) can qualify ("xar kuni"):
     // the correction of `word`, empty when there is none.
     std::string harBefore(std::string_view word, std::string_view next) const;
+    // Whether a word after `word` may show it to be "har" (a typist holds it
+    // until that word ends).
+    bool mayBeHar(std::string_view word) const;
 
     // What the words mode prints for one word: the answer of the row that
     // holds it whole, in the writer's case and signs (a note row with its
