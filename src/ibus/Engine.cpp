@@ -58,23 +58,21 @@ gboolean handleKeyEvent(IBusEngine *engine, guint keyval, guint keycode, guint s
     const Reply reply = typist.press(key, before);
     if (!reply.consumed && reply.erase == 0 && reply.commit.empty())
         return FALSE;
-    if (reply.preedit.empty() || !reply.commit.empty())
-        showPreedit(engine, {});
     // Only the surrounding mode erases.
     if (reply.erase > 0) {
         const auto count = static_cast<gint>(reply.erase);
         ibus_engine_delete_surrounding_text(engine, -count, static_cast<guint>(count));
     }
+    // The commit takes the preedit's place, as a composition ends; hidden
+    // first, Firefox ends it empty and may drop the key that follows.
     if (!reply.commit.empty())
         ibus_engine_commit_text(engine, ibus_text_new_from_string(reply.commit.c_str()));
-    // A client that waits for each key's answer takes the commit first and
-    // then the key handed back; Firefox may drop a key forwarded while it
-    // ends a composition.
-    const bool handBack = reply.forward && (engine->client_capabilities & IBUS_CAP_SYNC_PROCESS_KEY);
-    if (reply.forward && !handBack)
+    if (reply.preedit.empty() || !reply.commit.empty())
+        showPreedit(engine, {});
+    if (reply.forward)
         ibus_engine_forward_key_event(engine, keyval, keycode, state);
     showPreedit(engine, reply.preedit);
-    return reply.consumed && !handBack;
+    return reply.consumed;
 }
 
 void startOver(IBusEngine *engine)

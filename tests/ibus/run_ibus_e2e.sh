@@ -5,7 +5,8 @@
 set -euo pipefail
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
-trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+# The browsers start the document portal, which mounts its file system there.
+trap 'fusermount3 -u -z "$XDG_RUNTIME_DIR/doc" 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR" || true' EXIT
 script=$1
 shift
 dbus-run-session -- /usr/bin/python3 "$(dirname "$0")/$script" "$@"
