@@ -40,7 +40,9 @@ class Typing(ClientTest):
                 self.session.xdotool('key', 'Return')
             wait_for(lambda: text().count('\n') >= before + count, 'the lines', timeout=60)
 
-        type_lines(10)  # the engine settles: the judge makes its table of words after 64
+        if self.session.engine_is_sanitized():
+            self.skipTest('AddressSanitizer keeps freed memory in quarantine')
+        type_lines(30)  # the engine settles: its judge makes a table of words once it has judged enough
         settled = self.session.engine_memory()
         type_lines(5000 // (len(line) + 1))
         grown = self.session.engine_memory() - settled

@@ -88,8 +88,8 @@ class Session:
             else:
                 self.xdotool('type', '--delay', str(delay), part)
 
-    def engine_memory(self):
-        """The resident memory of the engine that ibus-daemon started, in KiB."""
+    def engine(self):
+        """The process id of the engine that ibus-daemon started."""
         daemon = self.processes[0].pid
         for entry in os.listdir('/proc'):
             try:
@@ -98,8 +98,18 @@ class Session:
             except (OSError, ValueError):
                 continue
             if fields.get('Name', '').strip() == 'lumvarda-ibus' and int(fields['PPid']) == daemon:
-                return int(fields['VmRSS'].split()[0])
+                return entry
         raise AssertionError('no engine runs')
+
+    def engine_memory(self):
+        """The resident memory of the engine, in KiB."""
+        with open('/proc/%s/status' % self.engine(), encoding='utf-8') as status:
+            return int(dict(line.split(':', 1) for line in status)['VmRSS'].split()[0])
+
+    def engine_is_sanitized(self):
+        """Whether the engine runs with AddressSanitizer, which keeps freed memory in quarantine."""
+        with open('/proc/%s/maps' % self.engine(), encoding='utf-8') as maps:
+            return 'libasan' in maps.read()
 
     def close(self):
         for process in reversed(self.processes):
