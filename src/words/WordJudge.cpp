@@ -42,6 +42,18 @@ std::size_t finalSignLength(std::string_view word)
     return 0;
 }
 
+// Calls `visit(at, part)` for each part of a word between its hyphens, an
+// empty one too.
+template <typename Visit>
+void forEachPart(std::string_view word, Visit visit)
+{
+    for (std::size_t start = 0; start <= word.size();) {
+        const std::size_t end = std::min(word.find('-', start), word.size());
+        visit(start, word.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
 } // namespace
 
 // What the sources hold of one word read whole and as stems with endings.
@@ -143,17 +155,14 @@ Judgement WordJudge::judgeUncached(std::string_view word) const
     if (word.find('-') == std::string_view::npos)
         return judgement;
     bool anyHeld = false, allHeld = true;
-    for (std::size_t start = 0; start <= word.size();) {
-        const std::size_t end = std::min(word.find('-', start), word.size());
-        const std::string_view part = word.substr(start, end - start);
-        if (!part.empty() && hasDecisiveLetter(part)) {
-            const Reading reading = read(part);
-            anyHeld = anyHeld || reading.held;
-            allHeld = allHeld && reading.held;
-            fromReading(reading, start, part.size());
-        }
-        start = end + 1;
-    }
+    forEachPart(word, [&](std::size_t at, std::string_view part) {
+        if (part.empty() || !hasDecisiveLetter(part))
+            return;
+        const Reading reading = read(part);
+        anyHeld = anyHeld || reading.held;
+        allHeld = allHeld && reading.held;
+        fromReading(reading, at, part.size());
+    });
     if (!judgement.wrong.empty())
         judgement.verdict = Judgement::Verdict::Wrong;
     else if (anyHeld && allHeld)
@@ -194,14 +203,11 @@ bool WordJudge::holds(std::string_view word, bool everyPart) const
     if (word.find('-') == std::string_view::npos)
         return false;
     bool any = false, every = true;
-    for (std::size_t start = 0; start <= word.size();) {
-        const std::size_t end = std::min(word.find('-', start), word.size());
-        const std::string_view part = word.substr(start, end - start);
+    forEachPart(word, [&](std::size_t, std::string_view part) {
         const bool held = !part.empty() && hasDecisiveLetter(part) && read(part).held;
         any = any || held;
         every = every && held;
-        start = end + 1;
-    }
+    });
     return everyPart ? every : any;
 }
 
